@@ -1,0 +1,65 @@
+// Entry point: checks the pack directory and dispatches to one run mode.
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "app/cli.hpp"
+#include "app/modes.hpp"
+
+using namespace stormrend_oathfall_pc;
+
+namespace {
+
+constexpr const char* kUsage = "usage: stormrend-oathfall-pc <dir-with-RP-files> [--render-test <out.png>]\n";
+
+void print_extraction_note() {
+    std::cerr << "note: the phone game's archive is a zip file; extract it into a directory first, then run on that directory:\n"
+                 "  unzip game.jar -d packs && stormrend-oathfall-pc packs\n";
+}
+
+using ModeFn = int (*)(const CommandLine&);
+
+struct Mode {
+    std::string_view option;
+    ModeFn run;
+};
+
+constexpr Mode kModes[] = {
+    {"--render-test", run_render_test}, {"--defs-all", run_defs_all}, {"--decode-all", run_decode_all},
+    {"--level", run_level},             {"--levels", run_levels},     {"--scene", run_scene},
+    {"--play", run_play},               {"--game", run_game},         {"--window", run_window},
+    {"--audio", run_audio},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    for (int i = 0; i < argc; ++i) cl.args.emplace_back(argv[i]);
+
+    if (cl.args.size() < 2) {
+        std::cerr << kUsage;
+        return kExitUsage;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(cl.dir(), ec)) {
+        print_extraction_note();
+        return kExitUsage;
+    }
+    const auto option = cl.at(2);
+    if (option == "--play-window") return run_play_window_mode(cl);
+    if (option == "--entities") return run_entities(cl);
+    for (const auto& arg : cl.args) {
+        if (arg == "--hd") cl.hd = true;
+    }
+    if (option) {
+        for (const auto& mode : kModes) {
+            if (*option == mode.option) {
+                const int status = mode.run(cl);
+                std::cout.flush();
+                return status;
+            }
+        }
+    }
+    return run_pack_listing(cl);
+}

@@ -1,0 +1,8 @@
+// Modes not built yet: they say so and exit with status 101.
+#include "app/modes.hpp"
+
+namespace stormrend_oathfall_pc {
+
+int run_audio(const CommandLine&) { return not_available_yet("--audio"); }
+
+}  // namespace stormrend_oathfall_pc

@@ -1,0 +1,50 @@
+#include "assets/files.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace stormrend_oathfall_pc {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+std::string system_error_text(int err) { return std::strerror(err); }
+
+}  // namespace
+
+std::expected<Bytes, std::string> read_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return std::unexpected(system_error_text(EISDIR));
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
+    if (!file) return std::unexpected(system_error_text(errno ? errno : EIO));
+    Bytes out;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+        out.insert(out.end(), buffer, buffer + n);
+        if (n < sizeof buffer) {
+            if (std::ferror(file.get())) return std::unexpected(system_error_text(errno ? errno : EIO));
+            break;
+        }
+    }
+    return out;
+}
+
+std::expected<void, std::string> write_file(const std::filesystem::path& path, ByteView bytes) {
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "wb"));
+    if (!file) return std::unexpected(system_error_text(errno ? errno : EIO));
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+        return std::unexpected(system_error_text(errno ? errno : EIO));
+    }
+    if (std::fclose(file.release()) != 0) return std::unexpected(system_error_text(errno ? errno : EIO));
+    return {};
+}
+
+}  // namespace stormrend_oathfall_pc

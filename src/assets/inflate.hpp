@@ -1,0 +1,43 @@
+// Decoder of zlib-framed deflate streams (RFC 1950/1951).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "assets/rp.hpp"
+
+namespace stormrend_oathfall_pc {
+
+// One canonical prefix code.
+struct Huffman {
+    std::vector<std::uint16_t> symbols;     // coded symbols in canonical code order
+    std::array<std::uint16_t, 16> counts{}; // counts[n] = symbols with code length n; counts[0] = 0
+    std::uint8_t max_len = 0;
+
+    // One length (0..15, 0 = no code) per symbol. Incomplete and over-subscribed codes are
+    // built as they come; only a bit sequence that matches no code fails when decoding.
+    static Huffman from_lengths(std::span<const std::uint8_t> lengths);
+};
+
+// Bit cursor over the deflate data (the zlib stream without its two header bytes).
+struct DeflateInput {
+    ByteView data;
+    std::size_t position = 0;
+    std::uint64_t bit_buffer = 0;
+    std::uint32_t bit_count = 0;
+};
+
+// Decodes one symbol, or fails with "deflate: unexpected end" / "deflate: invalid huffman code".
+std::expected<std::uint16_t, std::string> huffman_decode(const Huffman& table, DeflateInput& input);
+
+// Decodes one Huffman-coded block body into `output` (which is also the window).
+std::expected<void, std::string> inflate_block(DeflateInput& input, const Huffman& litlen,
+                                               const Huffman& dist, std::vector<std::uint8_t>& output);
+
+// The whole stream, or one of the decoder's message texts.
+std::expected<Bytes, std::string> inflate(ByteView bytes);
+
+}  // namespace stormrend_oathfall_pc

@@ -1,0 +1,52 @@
+// The resource registry: packs parsed once, decoded sheets cached by (id, key), HD art.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "assets/rp.hpp"
+#include "assets/sprite.hpp"
+#include "raster/midp.hpp"
+
+namespace stormrend_oathfall_pc {
+
+// A sprite definition with its (shared) sheet.
+struct SpriteSet {
+    std::vector<Frame> frames;
+    SharedImage image;
+};
+
+class Resources {
+public:
+    explicit Resources(std::filesystem::path dir);
+
+    const std::filesystem::path& dir() const { return dir_; }
+    bool hd() const { return hd_; }
+    // On exactly when dir/hd is a directory with at least one "*.png" entry.
+    bool enable_hd();
+
+    RpResult<Bytes> chunk(std::uint32_t id);
+    RpResult<std::vector<std::string>> strings(std::uint32_t id);
+    RpResult<SharedImage> image(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
+    RpResult<Image> image_from_jar(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
+    RpResult<SpriteSet> sprite_set(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
+
+    // For tests: how many packs and images are cached.
+    std::size_t cached_packs() const { return packs_.size(); }
+    std::size_t cached_images() const { return images_.size(); }
+
+private:
+    RpResult<const RpPack*> pack(std::uint32_t number);
+
+    std::filesystem::path dir_;
+    std::unordered_map<std::uint32_t, RpPack> packs_;
+    std::map<std::pair<std::uint32_t, std::optional<std::uint32_t>>, SharedImage> images_;
+    bool hd_ = false;
+};
+
+}  // namespace stormrend_oathfall_pc

@@ -1,0 +1,71 @@
+// Resource packs ("RP<n>" files), resource ids, string tables and RpError,
+// the error value of every asset reader.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace stormrend_oathfall_pc {
+
+using Bytes = std::vector<std::uint8_t>;
+using ByteView = std::span<const std::uint8_t>;
+
+// One message text. Shown as "RP error: <message>"; lower layers' texts are nested unchanged.
+struct RpError {
+    std::string message;
+
+    // "RP error: <message>"
+    std::string display() const;
+    // RpError("<message>") with the message escaped as a source string literal.
+    std::string debug() const;
+
+    bool operator==(const RpError&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const RpError& error);
+
+template <typename T>
+using RpResult = std::expected<T, RpError>;
+
+inline std::unexpected<RpError> rp_error(std::string message) {
+    return std::unexpected(RpError{std::move(message)});
+}
+
+// Quotes a text as a source string literal: "..." with \" \\ \n \r \t, other control
+// characters as \u{..}; everything else (including non-ASCII) unchanged.
+std::string quote_escaped(std::string_view text);
+
+struct RpPack {
+    std::vector<std::uint64_t> chunk_sizes;
+    std::vector<std::uint8_t> chunk_flags;
+    Bytes data;
+
+    std::size_t chunk_count() const { return chunk_sizes.size(); }
+    // Chunk `index`'s bytes, or nothing when index is not below the chunk count.
+    std::optional<ByteView> chunk(std::size_t index) const;
+};
+
+// Chunk flag bytes that the diagnostic modes look for.
+inline constexpr std::uint8_t kChunkFlagSpriteDef = 0xFE;
+inline constexpr std::uint8_t kChunkFlagPng = 0xFD;
+
+RpResult<RpPack> parse_pack(ByteView bytes);
+
+// Resource id = pack number * 1024 + chunk index.
+constexpr std::uint32_t resource_pack(std::uint32_t id) { return id >> 10; }
+constexpr std::uint32_t resource_chunk(std::uint32_t id) { return id & 1023u; }
+constexpr std::uint32_t resource_id(std::uint32_t pack, std::uint32_t chunk) { return pack * 1024u + chunk; }
+// File name of pack p: "RP" and p in decimal.
+std::string pack_file_name(std::uint32_t pack);
+
+// Strings in stored order; a table cut short yields the complete strings only.
+RpResult<std::vector<std::string>> parse_string_table(ByteView bytes);
+
+// UTF-8 decoding with every invalid sequence replaced by U+FFFD.
+std::string utf8_lossy(ByteView bytes);
+
+}  // namespace stormrend_oathfall_pc

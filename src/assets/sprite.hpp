@@ -1,0 +1,43 @@
+// Sprite definition chunks and palette keys.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "assets/rp.hpp"
+
+namespace stormrend_oathfall_pc {
+
+// One frame of a sprite, in game pixels.
+struct Frame {
+    std::int32_t anchor_x = 0;
+    std::int32_t anchor_y = 0;
+    std::int32_t src_x = 0;
+    std::int32_t src_y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t aux_x = 0;
+    std::int32_t aux_y = 0;
+    std::int32_t aux_w = 0;
+    std::int32_t aux_h = 0;
+
+    bool operator==(const Frame&) const = default;
+};
+
+struct SpriteDef {
+    std::vector<Frame> frames;
+    std::uint32_t image_chunk = 0;
+    std::array<std::uint8_t, 10> field_widths{};  // 0, 1 or 2 bytes per field
+};
+
+RpResult<SpriteDef> parse_sprite_def(ByteView bytes);
+
+// A copy of png_bytes whose PLTE data and CRC are replaced by the key.
+RpResult<Bytes> apply_palette_key(ByteView png_bytes, ByteView key_bytes);
+
+// Resource id of the sheet of a definition read from `def_id`, or an error when
+// image_chunk cannot be addressed by a resource id (1024 and above).
+RpResult<std::uint32_t> sprite_sheet_id(std::uint32_t def_id, std::uint32_t image_chunk);
+
+}  // namespace stormrend_oathfall_pc

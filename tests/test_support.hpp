@@ -1,0 +1,43 @@
+// Helpers shared by the suites: temporary directories and running the real executable.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assets/rp.hpp"
+
+namespace stormrend_oathfall_pc::testing_support {
+
+// A fresh directory under the system's temp dir, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void write_bytes(const std::filesystem::path& path, const Bytes& bytes);
+Bytes read_bytes(const std::filesystem::path& path);
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the game executable with the arguments (not through a shell), in `cwd` if given,
+// with extra environment assignments "NAME=value".
+RunResult run_game_exe(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
+                       const std::vector<std::string>& env = {});
+// Runs any program the same way.
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& cwd = {}, const std::vector<std::string>& env = {});
+
+}  // namespace stormrend_oathfall_pc::testing_support
