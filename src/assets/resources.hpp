@@ -42,6 +42,9 @@ public:
 
 private:
     RpResult<const RpPack*> pack(std::uint32_t number);
+    // The HD sheet for (id, key) when it exists, decodes and is four times the phone sheet;
+    // otherwise the phone sheet.
+    RpResult<Image> hd_image(std::uint32_t id, std::optional<std::uint32_t> key);
 
     std::filesystem::path dir_;
     std::unordered_map<std::uint32_t, RpPack> packs_;
