@@ -1,5 +1,7 @@
 #include "music/recording_midi_out.hpp"
 
+#include <algorithm>
+
 namespace stormrend_oathfall_pc {
 
 namespace {
@@ -52,9 +54,15 @@ int MidiRecording::closes() const {
     return closes_;
 }
 
+int MidiRecording::max_open() const {
+    std::lock_guard lock(mutex_);
+    return max_open_;
+}
+
 void MidiRecording::opened() {
     std::lock_guard lock(mutex_);
     ++opens_;
+    max_open_ = std::max(max_open_, opens_ - closes_);
 }
 
 void MidiRecording::closed() {

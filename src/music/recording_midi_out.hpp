@@ -31,6 +31,8 @@ public:
     std::size_t size() const;
     int opens() const;
     int closes() const;
+    // The most devices that were open at one time.
+    int max_open() const;
 
     // Called by the devices.
     void opened();
@@ -45,6 +47,7 @@ private:
     std::vector<RecordedMsg> messages_;
     int opens_ = 0;
     int closes_ = 0;
+    int max_open_ = 0;
 };
 
 }  // namespace stormrend_oathfall_pc

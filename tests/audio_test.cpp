@@ -1,0 +1,283 @@
+// The playback thread and the music control, with a recording MIDI output. The wait logic is
+// checked on a scripted clock (every sleep visible, oversleeping on demand); the threads and the
+// real clock are checked through Audio.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "midi_writer.hpp"
+#include "music/audio.hpp"
+#include "music/recording_midi_out.hpp"
+
+using namespace stormrend_oathfall_pc;
+using namespace std::chrono_literals;
+using std::chrono::microseconds;
+
+namespace {
+
+// Time moves only when the playback thread sleeps, by the requested time plus `overshoot`.
+class ScriptedClock final : public PlaybackClock {
+public:
+    microseconds now() override { return t; }
+    void sleep_for(microseconds d) override {
+        sleeps.push_back(d);
+        t += d + overshoot;
+        if (on_sleep) on_sleep(*this);
+    }
+
+    microseconds t = 1s;  // the start; any value will do
+    microseconds overshoot{0};
+    std::function<void(ScriptedClock&)> on_sleep;
+    std::vector<microseconds> sleeps;
+};
+
+std::vector<TimedMsg> timed(std::initializer_list<std::pair<std::uint64_t, std::uint32_t>> list) {
+    std::vector<TimedMsg> out;
+    for (auto [d, m] : list) out.push_back({d, m});
+    return out;
+}
+
+StopFlag fresh_flag() { return std::make_shared<std::atomic<bool>>(false); }
+
+}  // namespace
+
+TEST(PlayLoop, MessagesAreDueAtAbsoluteTimesWaitedForInSlices) {
+    const auto song = timed({{12, 1}, {0, 2}, {3, 3}, {7, 4}, {30, 5}});
+    const std::int64_t due_ms[] = {12, 12, 15, 22, 52};
+    for (const microseconds overshoot : {0us, 1500us, 4000us}) {
+        SCOPED_TRACE("each sleep lasts " + std::to_string(overshoot.count()) + " us longer");
+        auto clock = std::make_shared<ScriptedClock>();
+        clock->overshoot = overshoot;
+        const auto start = clock->t;
+        auto recording = MidiRecording::create(clock);
+        play_loop(song, false, fresh_flag(), recording->factory(), *clock);
+
+        const auto sent = recording->messages();
+        ASSERT_EQ(sent.size(), 5u);
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            EXPECT_EQ(sent[i].msg, i + 1);
+            // Late by at most one oversleep: lateness never adds up over the song.
+            const auto late = sent[i].at - start - std::chrono::milliseconds(due_ms[i]);
+            EXPECT_GE(late, 0us) << "message " << i;
+            EXPECT_LE(late, overshoot) << "message " << i;
+        }
+        for (const auto s : clock->sleeps) EXPECT_LE(s, kPlaybackSlice);
+        if (overshoot == 0us) {
+            // 12 ms is 5, 5 and 2; then 3; then 7 is 5 and 2; then 30 is six slices.
+            const std::vector<microseconds> expected{5ms, 5ms, 2ms, 3ms, 5ms, 2ms, 5ms, 5ms, 5ms, 5ms, 5ms, 5ms};
+            EXPECT_EQ(clock->sleeps, expected);
+        }
+        // Nothing waited after the last message; the device was closed once.
+        EXPECT_EQ(clock->t, sent.back().at);
+        EXPECT_EQ(recording->opens(), 1);
+        EXPECT_EQ(recording->closes(), 1);
+    }
+}
+
+TEST(PlayLoop, LoopsWithoutAGapAndStopsBeforeTheNextSlice) {
+    auto clock = std::make_shared<ScriptedClock>();
+    clock->overshoot = 700us;
+    const auto start = clock->t;
+    auto stop = fresh_flag();
+    std::size_t sleeps_when_stopped = 0;
+    clock->on_sleep = [&](ScriptedClock& c) {
+        if (!stop->load() && c.t - start >= 65ms) {
+            stop->store(true);
+            sleeps_when_stopped = c.sleeps.size();
+        }
+    };
+    auto recording = MidiRecording::create(clock);
+    play_loop(timed({{10, 0xA0}, {10, 0xB0}}), true, stop, recording->factory(), *clock);
+
+    const auto sent = recording->messages();
+    ASSERT_EQ(sent.size(), 6u);  // three passes by 65 ms; the wait for 70 ms sees the flag
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].msg, i % 2 ? 0xB0u : 0xA0u);
+        const auto late = sent[i].at - start - std::chrono::milliseconds(10 * (i + 1));
+        EXPECT_GE(late, 0us) << "message " << i;
+        EXPECT_LE(late, clock->overshoot) << "message " << i;
+    }
+    EXPECT_EQ(clock->sleeps.size(), sleeps_when_stopped) << "slept again after the stop flag was set";
+    EXPECT_EQ(recording->closes(), 1);  // closed, and nothing sent on the way out
+}
+
+TEST(PlayLoop, EmptySongsAndMissingDevice) {
+    {
+        SCOPED_TRACE("a looping empty song waits, sending nothing, until stopped");
+        auto clock = std::make_shared<ScriptedClock>();
+        auto stop = fresh_flag();
+        clock->on_sleep = [&](ScriptedClock& c) {
+            if (c.sleeps.size() == 20) stop->store(true);
+        };
+        auto recording = MidiRecording::create(clock);
+        play_loop({}, true, stop, recording->factory(), *clock);
+        EXPECT_EQ(recording->size(), 0u);
+        EXPECT_EQ(clock->sleeps.size(), 20u);
+        for (const auto s : clock->sleeps) EXPECT_LE(s, kPlaybackSlice);
+        EXPECT_EQ(recording->opens(), 1);
+        EXPECT_EQ(recording->closes(), 1);
+    }
+    {
+        SCOPED_TRACE("a non-looping empty song ends at once");
+        auto clock = std::make_shared<ScriptedClock>();
+        auto recording = MidiRecording::create(clock);
+        play_loop({}, false, fresh_flag(), recording->factory(), *clock);
+        EXPECT_TRUE(clock->sleeps.empty());
+        EXPECT_EQ(recording->closes(), 1);
+    }
+    {
+        SCOPED_TRACE("no device: silence, the thread ends at once");
+        auto clock = std::make_shared<ScriptedClock>();
+        int attempts = 0;
+        play_loop(timed({{100, 1}}), true, fresh_flag(), [&]() -> std::unique_ptr<MidiOut> {
+            ++attempts;
+            return nullptr;
+        }, *clock);
+        EXPECT_EQ(attempts, 1);
+        EXPECT_TRUE(clock->sleeps.empty());
+    }
+}
+
+// ---- Audio, with real threads and the real clock ----------------------------------------------
+
+namespace {
+
+// A looping song of `count` notes of key `key`, one every `step` ms (division 100, 500 ms a beat).
+Bytes song_file(std::uint8_t key, int count, std::uint64_t step_ticks) {
+    authoring::MidiFile file;
+    file.division = 100;
+    authoring::MidiTrack track;
+    for (int i = 0; i < count; ++i) track.note(static_cast<std::uint64_t>(i) * step_ticks, 0, key, 100, step_ticks / 2);
+    file.tracks.push_back(track);
+    return authoring::write_midi(file);
+}
+
+bool wait_for(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+std::uint8_t key_of(std::uint32_t msg) { return static_cast<std::uint8_t>(msg >> 8); }
+
+}  // namespace
+
+TEST(Audio, RefusalsLeaveTheMusicAloneAndSwitchingOffStopsIt) {
+    auto recording = MidiRecording::create();
+    Audio audio(recording->factory());
+    EXPECT_TRUE(audio.enabled());
+    ASSERT_TRUE(audio.play_midi(0, song_file(60, 4, 2), true));  // a note every 10 ms
+    EXPECT_EQ(audio.current_song(), 0u);
+    ASSERT_TRUE(wait_for([&] { return recording->size() >= 4; }));
+
+    EXPECT_FALSE(audio.play_midi(3, song_file(61, 4, 2), true));
+    const Bytes garbage{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96};
+    EXPECT_FALSE(audio.play_midi(1, garbage, true));
+    const auto before = recording->size();
+    ASSERT_TRUE(wait_for([&] { return recording->size() >= before + 4; })) << "the first song stopped";
+    EXPECT_EQ(audio.current_song(), 0u);
+    EXPECT_EQ(recording->opens(), 1);
+    for (const auto m : recording->msgs()) EXPECT_EQ(key_of(m), 60);
+
+    audio.set_enabled(false);
+    EXPECT_FALSE(audio.enabled());
+    EXPECT_FALSE(audio.has_player());
+    EXPECT_FALSE(audio.current_song().has_value());
+    EXPECT_EQ(recording->closes(), 1);
+    const auto stopped_at = recording->size();
+    EXPECT_FALSE(audio.play_midi(0, song_file(62, 4, 2), true));
+    audio.set_enabled(true);
+    EXPECT_FALSE(audio.has_player()) << "switching on starts nothing by itself";
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(recording->size(), stopped_at);
+    EXPECT_EQ(recording->opens(), 1);
+}
+
+TEST(Audio, ANewSongStopsTheOldThreadFirstAndTheEndStopsTheLast) {
+    auto recording = MidiRecording::create();
+    {
+        Audio audio(recording->factory());
+        ASSERT_TRUE(audio.play_midi(0, song_file(60, 2, 1), true));
+        ASSERT_TRUE(wait_for([&] { return recording->size() >= 6; }));
+        ASSERT_TRUE(audio.play_midi(2, song_file(70, 2, 1), true));
+        EXPECT_EQ(audio.current_song(), 2u);
+        ASSERT_TRUE(wait_for([&] { return recording->size() >= 20; }));
+        EXPECT_EQ(recording->max_open(), 1);
+        EXPECT_EQ(recording->closes(), 1);
+        // Every message of the first song comes before the first of the second.
+        const auto msgs = recording->msgs();
+        const auto first_new = std::find_if(msgs.begin(), msgs.end(), [](auto m) { return key_of(m) == 70; });
+        ASSERT_NE(first_new, msgs.end());
+        EXPECT_TRUE(std::all_of(first_new, msgs.end(), [](auto m) { return key_of(m) == 70; }));
+    }
+    const auto at_end = recording->size();
+    EXPECT_EQ(recording->opens(), 2);
+    EXPECT_EQ(recording->closes(), 2);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(recording->size(), at_end);
+}
+
+TEST(Audio, StoppingTakesAboutOneSlice) {
+    auto recording = MidiRecording::create();
+    Audio audio(recording->factory());
+    // One note-on, then ten seconds before its note-off.
+    ASSERT_TRUE(audio.play_midi(0, song_file(60, 1, 4000), true));
+    ASSERT_TRUE(wait_for([&] { return recording->size() >= 1; }));
+    std::this_thread::sleep_for(20ms);  // well inside the long wait
+    const auto t0 = std::chrono::steady_clock::now();
+    audio.stop_player();
+    const auto took = std::chrono::steady_clock::now() - t0;
+    // One 5 ms slice plus a wake-up; the bound leaves room for a loaded machine.
+    EXPECT_LT(took, 100ms);
+    EXPECT_EQ(recording->closes(), 1);
+
+    // A song that has already played out: its player stays until stopped, which is immediate.
+    ASSERT_TRUE(audio.play_midi(1, song_file(62, 3, 1), false));
+    ASSERT_TRUE(wait_for([&] { return recording->closes() == 2; })) << "a non-looping song ends by itself";
+    EXPECT_TRUE(audio.has_player());
+    audio.stop_player();
+    EXPECT_FALSE(audio.has_player());
+    EXPECT_EQ(audio.current_song(), 1u);
+}
+
+// The one long test: ten seconds of a dense song on the real clock. Sleeping in slices and adding
+// up the delays would let every oversleep push the rest of the song later; with due times fixed
+// from the start, the end of the song is as punctual as its beginning.
+TEST(Audio, TenSecondsOfADenseSongDoNotDrift) {
+    auto recording = MidiRecording::create();
+    std::vector<TimedMsg> song;
+    std::uint64_t due = 0;
+    std::vector<std::uint64_t> due_ms;
+    for (int i = 0; i < 1000; ++i) {
+        const std::uint64_t delay = i == 0 ? 0 : (i % 3 == 0 ? 3 : (i % 3 == 1 ? 7 : 20));  // 30 ms every 3
+        due += delay;
+        due_ms.push_back(due);
+        song.push_back({delay, 0x90u | static_cast<std::uint32_t>(i % 128) << 8 | 0x400000u});
+    }
+    ASSERT_GE(due, 9900u);
+    {
+        MidiPlayer player(song, false, recording->factory());
+        ASSERT_TRUE(wait_for([&] { return recording->closes() == 1; }, 30s));
+    }
+    const auto sent = recording->messages();
+    ASSERT_EQ(sent.size(), song.size());
+    // The first message goes out at once, so it marks the start of the schedule.
+    const auto start = sent.front().at;
+    auto least_late_at_end = microseconds::max();
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        const auto late = sent[i].at - start - std::chrono::milliseconds(due_ms[i]);
+        EXPECT_GE(late, -1ms) << "message " << i << " went out early";
+        if (i + 10 >= sent.size()) least_late_at_end = std::min(least_late_at_end, late);
+    }
+    const auto last_late = sent.back().at - start - std::chrono::milliseconds(due_ms.back());
+    std::printf("last message %lld us late, least late of the last ten %lld us\n",
+                static_cast<long long>(last_late.count()), static_cast<long long>(least_late_at_end.count()));
+    // One late wake-up on a busy machine is jitter; drift makes every late message late.
+    EXPECT_LE(least_late_at_end, 2ms);
+}
