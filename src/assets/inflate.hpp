@@ -11,6 +11,8 @@
 
 namespace stormrend_oathfall_pc {
 
+struct DeflateInput;
+
 // One canonical prefix code.
 struct Huffman {
     std::vector<std::uint16_t> symbols;     // coded symbols in canonical code order
@@ -20,6 +22,9 @@ struct Huffman {
     // One length (0..15, 0 = no code) per symbol. Incomplete and over-subscribed codes are
     // built as they come; only a bit sequence that matches no code fails when decoding.
     static Huffman from_lengths(std::span<const std::uint8_t> lengths);
+
+    // Decodes one symbol, or fails with "deflate: unexpected end" / "deflate: invalid huffman code".
+    static std::expected<std::uint16_t, std::string> decode(const Huffman& table, DeflateInput& input);
 };
 
 // Bit cursor over the deflate data (the zlib stream without its two header bytes).
@@ -30,7 +35,7 @@ struct DeflateInput {
     std::uint32_t bit_count = 0;
 };
 
-// Decodes one symbol, or fails with "deflate: unexpected end" / "deflate: invalid huffman code".
+// Same as Huffman::decode.
 std::expected<std::uint16_t, std::string> huffman_decode(const Huffman& table, DeflateInput& input);
 
 // Decodes one Huffman-coded block body into `output` (which is also the window).
@@ -39,5 +44,14 @@ std::expected<void, std::string> inflate_block(DeflateInput& input, const Huffma
 
 // The whole stream, or one of the decoder's message texts.
 std::expected<Bytes, std::string> inflate(ByteView bytes);
+
+// The start of a stream's output. The whole stream is still decoded and checked exactly as
+// inflate() does (same errors at the same points), but only the first `keep` bytes are stored;
+// `total` counts every byte the stream produced.
+struct InflatedPrefix {
+    Bytes bytes;
+    std::uint64_t total = 0;
+};
+std::expected<InflatedPrefix, std::string> inflate_prefix(ByteView bytes, std::size_t keep);
 
 }  // namespace stormrend_oathfall_pc

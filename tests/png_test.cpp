@@ -1,0 +1,305 @@
+// The PNG reader and writer: hand-made files for every rule of the reader, the writer's block
+// layout, and files made by other encoders decoded pixel for pixel against libpng.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <random>
+#include <string>
+
+#include "assets/inflate.hpp"
+#include "assets/png.hpp"
+#include "test_support.hpp"
+
+namespace stormrend_oathfall_pc {
+namespace {
+
+using testing_support::TempDir;
+
+void be32(Bytes& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+struct Chunk {
+    std::string type;
+    Bytes data;
+};
+
+// A PNG file from chunks, with CRCs from zlib's crc32.
+Bytes png_file(const std::vector<Chunk>& chunks) {
+    Bytes out{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+    for (const Chunk& c : chunks) {
+        be32(out, static_cast<std::uint32_t>(c.data.size()));
+        std::size_t type_at = out.size();
+        out.insert(out.end(), c.type.begin(), c.type.end());
+        out.insert(out.end(), c.data.begin(), c.data.end());
+        be32(out, static_cast<std::uint32_t>(::crc32(0, out.data() + type_at, static_cast<uInt>(out.size() - type_at))));
+    }
+    return out;
+}
+
+Chunk ihdr(std::uint32_t w, std::uint32_t h, std::uint8_t depth, std::uint8_t color, std::uint8_t interlace = 0) {
+    Bytes d;
+    be32(d, w);
+    be32(d, h);
+    d.insert(d.end(), {depth, color, 0, 0, interlace});
+    return {"IHDR", d};
+}
+
+Bytes zlib_of(const Bytes& raw, int level = 6) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes out(size);
+    EXPECT_EQ(compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), level), Z_OK);
+    out.resize(size);
+    return out;
+}
+
+std::string error_of(const std::expected<DecodedPng, PngError>& result) {
+    return result ? "(decoded)" : result.error().message;
+}
+
+// libpng's reading of a file as 0xAARRGGBB words, or nothing if libpng refuses it.
+std::optional<std::vector<std::uint32_t>> libpng_argb(const Bytes& file, std::uint32_t& w, std::uint32_t& h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return std::nullopt;
+    image.format = PNG_FORMAT_BGRA;  // little-endian BGRA bytes are 0xAARRGGBB words
+    std::vector<std::uint32_t> pixels(std::size_t{image.width} * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return std::nullopt;
+    w = image.width;
+    h = image.height;
+    return pixels;
+}
+
+TEST(Png, PaletteAndTransparency) {
+    Bytes plte = {10, 20, 30, 40, 50, 60};
+    auto one_pixel = [&](std::uint8_t index, Bytes trns) {
+        std::vector<Chunk> chunks = {ihdr(1, 1, 8, 3), {"PLTE", plte}};
+        if (!trns.empty()) chunks.push_back({"tRNS", trns});
+        chunks.push_back({"IDAT", zlib_of({0, index})});
+        chunks.push_back({"IEND", {}});
+        auto image = decode_png(png_file(chunks));
+        EXPECT_TRUE(image) << image.error();
+        return image ? image->pixels.at(0) : 0u;
+    };
+    EXPECT_EQ(one_pixel(1, {0}), 0xFF28323Cu);  // beyond the 1-byte tRNS: opaque
+    EXPECT_EQ(one_pixel(0, {0}), 0x000A141Eu);
+    EXPECT_EQ(one_pixel(0, {}), 0xFF0A141Eu);
+    EXPECT_EQ(one_pixel(2, {1, 2, 77}), 0x4D000000u);  // beyond the palette: black
+    EXPECT_EQ(one_pixel(200, {}), 0xFF000000u);
+}
+
+TEST(Png, ChunkWalk) {
+    Bytes raw;
+    for (int y = 0; y < 3; ++y) raw.insert(raw.end(), {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    Bytes z = zlib_of(raw);
+    Bytes plte(9 * 3);
+    for (std::size_t k = 0; k < plte.size(); ++k) plte[k] = static_cast<std::uint8_t>(k * 9);
+    auto expect_ok = [](const Bytes& file) {
+        auto image = decode_png(file);
+        ASSERT_TRUE(image) << image.error();
+        EXPECT_EQ(image->width, 8u);
+        EXPECT_EQ(image->height, 3u);
+        EXPECT_EQ(image->pixels[1], 0xFF363F48u);  // index 2
+    };
+    // Two IDATs around a text chunk, a later IHDR and PLTE replace earlier ones, no IEND,
+    // and 1..7 trailing bytes end the walk.
+    Bytes split = png_file({ihdr(99, 99, 16, 0), {"PLTE", {1, 2, 3}}, ihdr(8, 3, 8, 3),
+                            {"IDAT", Bytes(z.begin(), z.begin() + 5)}, {"tEXt", {'a', 0, 'b'}},
+                            {"PLTE", plte}, {"IDAT", Bytes(z.begin() + 5, z.end())}, {"zzZZ", {9}}});
+    expect_ok(split);
+    for (int trailing = 1; trailing <= 7; ++trailing) {
+        Bytes file = split;
+        file.insert(file.end(), static_cast<std::size_t>(trailing), 0xEE);
+        expect_ok(file);
+    }
+    // Wrong CRCs and chunks after IEND are not looked at.
+    Bytes file = png_file({ihdr(8, 3, 8, 3), {"PLTE", plte}, {"IDAT", z}, {"IEND", {}}});
+    for (std::size_t k = 29; k < 33; ++k) file[k] ^= 0xFF;  // IHDR's CRC
+    file.insert(file.end(), {0, 0, 0, 200, 'I', 'D', 'A', 'T'});
+    expect_ok(file);
+    // A chunk whose CRC is cut off overruns the file.
+    Bytes cut = png_file({ihdr(8, 3, 8, 3), {"PLTE", plte}, {"IDAT", z}});
+    cut.resize(cut.size() - 1);
+    EXPECT_EQ(error_of(decode_png(cut)), "PNG chunk overruns file");
+}
+
+TEST(Png, ReaderMessages) {
+    const Bytes sig{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes good_idat = zlib_of({0, 0, 0, 0, 0});
+    struct Case {
+        Bytes file;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {{}, "not a PNG"},
+        {Bytes(sig.begin(), sig.begin() + 7), "not a PNG"},
+        {{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0}, "not a PNG"},
+        {Bytes{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0, 'I', 'E', 'N'}, "PNG has no IHDR"},
+        {png_file({{"IEND", {}}}), "PNG has no IHDR"},
+        {png_file({ihdr(0, 5, 8, 6), {"IDAT", good_idat}}), "PNG has no IHDR"},
+        {png_file({ihdr(5, 0, 8, 6), {"IDAT", good_idat}}), "PNG has no IHDR"},
+        {png_file({{"IHDR", Bytes(12, 1)}}), "bad IHDR"},
+        {png_file({ihdr(1, 1, 8, 3), {"PLTE", Bytes(4, 1)}}), "bad PLTE length"},
+        {png_file({ihdr(1, 1, 8, 3), {"PLTE", {}}, {"IDAT", good_idat}}), "palette PNG without PLTE"},
+        {png_file({ihdr(1, 1, 8, 3), {"IDAT", good_idat}}), "palette PNG without PLTE"},
+        {png_file({ihdr(2, 1, 8, 6), {"IDAT", good_idat}}), "inflated data too short: 5 < 9"},
+        {png_file({ihdr(1, 1, 8, 6), {"IDAT", zlib_of({5, 0, 0, 0, 0})}}), "unknown PNG filter 5"},
+        {png_file({ihdr(1, 2, 8, 6), {"IDAT", zlib_of({4, 0, 0, 0, 0, 255, 0, 0, 0, 0})}}), "unknown PNG filter 255"},
+        {png_file({ihdr(1, 1, 8, 6), {"IDAT", {0x78}}}), "zlib stream too short"},
+        {png_file({ihdr(1, 1, 8, 6), {"IDAT", {0x78, 0x9C, 0x07}}}), "deflate: reserved block type"},
+        {png_file({ihdr(1, 1, 8, 6)}), "zlib stream too short"},
+        {png_file({ihdr(16385, 16385, 8, 6)}), "PNG too large: 16385x16385"},
+        {png_file({ihdr(0xFFFFFFFF, 0xFFFFFFFF, 8, 3), {"PLTE", {1, 2, 3}}}), "PNG too large: 4294967295x4294967295"},
+        {png_file({ihdr(1u << 20, 1u << 9, 8, 6)}), "PNG too large: 1048576x512"},
+    };
+    const std::string tail = " (game sheets are 8-bit palette, HD sheets are 8-bit RGBA, both non-interlaced)";
+    for (auto [depth, color, interlace] : std::vector<std::array<int, 3>>{
+             {16, 6, 0}, {8, 0, 0}, {8, 2, 0}, {8, 4, 0}, {8, 6, 1}, {4, 3, 0}, {1, 3, 0}, {16, 2, 1}}) {
+        cases.push_back({png_file({ihdr(4, 4, static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(color),
+                                        static_cast<std::uint8_t>(interlace)),
+                                   {"PLTE", {1, 2, 3}}, {"IDAT", good_idat}}),
+                         "unsupported PNG: bit_depth=" + std::to_string(depth) + " color_type=" + std::to_string(color) +
+                             " interlace=" + std::to_string(interlace) + tail});
+    }
+    for (const Case& c : cases) {
+        auto result = decode_png(c.file);
+        ASSERT_FALSE(result) << c.message;
+        EXPECT_EQ(result.error().message, c.message);
+    }
+    EXPECT_EQ(PngError{"not a PNG"}.display(), "PNG error: not a PNG");
+}
+
+TEST(Png, LargestAllowedSizeIsNotRefusedAsTooLarge) {
+    // 16384 x 16384 palette pixels: allowed, and a tiny file cannot make us hold them.
+    auto result = decode_png(png_file({ihdr(16384, 16384, 8, 3), {"PLTE", {1, 2, 3}},
+                                       {"IDAT", zlib_of(Bytes(1000, 0))}}));
+    EXPECT_EQ(error_of(result), "inflated data too short: 1000 < 268451840");
+}
+
+TEST(Png, EveryFilterTypeAgainstLibpng) {
+    // Each row uses another filter type over random bytes; libpng is the judge.
+    std::mt19937 rng(7);
+    for (std::uint8_t color : {std::uint8_t{3}, std::uint8_t{6}}) {
+        const std::uint32_t w = 13, h = 20;
+        const std::size_t bpp = color == 3 ? 1 : 4;
+        Bytes raw;
+        for (std::uint32_t y = 0; y < h; ++y) {
+            raw.push_back(static_cast<std::uint8_t>(y % 5));
+            for (std::size_t x = 0; x < w * bpp; ++x) raw.push_back(static_cast<std::uint8_t>(rng()));
+        }
+        Bytes plte(256 * 3), trns(200);
+        for (auto& b : plte) b = static_cast<std::uint8_t>(rng());
+        for (auto& b : trns) b = static_cast<std::uint8_t>(rng());
+        std::vector<Chunk> chunks = {ihdr(w, h, 8, color)};
+        if (color == 3) chunks.push_back({"PLTE", plte}), chunks.push_back({"tRNS", trns});
+        chunks.push_back({"IDAT", zlib_of(raw)});
+        chunks.push_back({"IEND", {}});
+        Bytes file = png_file(chunks);
+        std::uint32_t lw = 0, lh = 0;
+        auto expected = libpng_argb(file, lw, lh);
+        ASSERT_TRUE(expected);
+        auto ours = decode_png(file);
+        ASSERT_TRUE(ours) << ours.error();
+        EXPECT_EQ(ours->pixels, *expected);
+    }
+}
+
+TEST(Png, WriterRoundTripAndLibpngReadsIt) {
+    std::mt19937 rng(3);
+    for (auto [w, h] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 1}, {7, 5}, {130, 140}}) {
+        Bytes rgba(std::size_t{w} * h * 4);
+        for (auto& b : rgba) b = static_cast<std::uint8_t>(rng());
+        Bytes file = encode_png_rgba(w, h, rgba);
+        auto ours = decode_png(file);
+        ASSERT_TRUE(ours) << ours.error();
+        std::uint32_t lw = 0, lh = 0;
+        auto theirs = libpng_argb(file, lw, lh);
+        ASSERT_TRUE(theirs);
+        EXPECT_EQ(lw, w);
+        EXPECT_EQ(lh, h);
+        ASSERT_EQ(ours->pixels.size(), std::size_t{w} * h);
+        for (std::size_t k = 0; k < ours->pixels.size(); ++k) {
+            std::uint32_t argb = (std::uint32_t{rgba[4 * k + 3]} << 24) | (std::uint32_t{rgba[4 * k]} << 16) |
+                                 (std::uint32_t{rgba[4 * k + 1]} << 8) | rgba[4 * k + 2];
+            ASSERT_EQ(ours->pixels[k], argb) << k;
+        }
+        EXPECT_EQ(ours->pixels, *theirs);
+    }
+}
+
+// The IDAT data of a file written by encode_png_rgba.
+Bytes idat_of(const Bytes& file) {
+    // signature, IHDR (25 bytes), then IDAT
+    std::size_t at = 8 + 25;
+    std::size_t n = (std::size_t{file[at]} << 24) | (std::size_t{file[at + 1]} << 16) | (std::size_t{file[at + 2]} << 8) | file[at + 3];
+    EXPECT_EQ(std::string(file.begin() + static_cast<long>(at) + 4, file.begin() + static_cast<long>(at) + 8), "IDAT");
+    return Bytes(file.begin() + static_cast<long>(at) + 8, file.begin() + static_cast<long>(at + 8 + n));
+}
+
+TEST(Png, WriterBlocks) {
+    Bytes empty = encode_png_rgba(0, 0, {});
+    EXPECT_EQ(idat_of(empty), (Bytes{0x78, 0x01, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01}));
+    EXPECT_EQ(empty.size(), 8u + 25 + 12 + 11 + 12);
+    EXPECT_EQ(Bytes(empty.end() - 12, empty.end()), (Bytes{0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
+
+    // 13107 rows of 1 pixel: 65535 raw bytes, one final block.
+    Bytes rgba(13107 * 4, 0x11);
+    Bytes one = idat_of(encode_png_rgba(1, 13107, rgba));
+    ASSERT_EQ(one.size(), 2u + 5 + 65535 + 4);
+    EXPECT_EQ(Bytes(one.begin() + 2, one.begin() + 7), (Bytes{0x01, 0xFF, 0xFF, 0x00, 0x00}));
+    // 65536 empty rows: 65536 raw bytes, a full non-final block and a final block of 1 byte.
+    Bytes two = idat_of(encode_png_rgba(0, 65536, {}));
+    ASSERT_EQ(two.size(), 2u + 5 + 65535 + 5 + 1 + 4);
+    EXPECT_EQ(Bytes(two.begin() + 2, two.begin() + 7), (Bytes{0x00, 0xFF, 0xFF, 0x00, 0x00}));
+    EXPECT_EQ(Bytes(two.begin() + 2 + 5 + 65535, two.begin() + 2 + 5 + 65535 + 5), (Bytes{0x01, 0x01, 0x00, 0xFE, 0xFF}));
+    for (const Bytes* stream : {&one, &two}) {
+        Bytes raw = *inflate(*stream);
+        std::uint32_t expected_adler = static_cast<std::uint32_t>(::adler32(1, raw.data(), static_cast<uInt>(raw.size())));
+        EXPECT_EQ(adler32(raw), expected_adler);
+        Bytes tail(stream->end() - 4, stream->end());
+        EXPECT_EQ(tail, (Bytes{static_cast<std::uint8_t>(expected_adler >> 24), static_cast<std::uint8_t>(expected_adler >> 16),
+                               static_cast<std::uint8_t>(expected_adler >> 8), static_cast<std::uint8_t>(expected_adler)}));
+    }
+}
+
+TEST(Png, ChecksumsMatchZlib) {
+    std::mt19937 rng(5);
+    Bytes data(100000);
+    for (auto& b : data) b = static_cast<std::uint8_t>(rng());
+    data.resize(99991);
+    for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{5552}, std::size_t{5553}, data.size()}) {
+        ByteView part(data.data(), n);
+        EXPECT_EQ(crc32(part), ::crc32(0, part.data(), static_cast<uInt>(n)));
+        EXPECT_EQ(adler32(part), ::adler32(1, part.data(), static_cast<uInt>(n)));
+    }
+    // Both continue from an earlier value.
+    ByteView all(data);
+    EXPECT_EQ(crc32(all.subspan(777), crc32(all.first(777))), ::crc32(0, data.data(), static_cast<uInt>(data.size())));
+    EXPECT_EQ(adler32(all.subspan(6000), adler32(all.first(6000))), ::adler32(1, data.data(), static_cast<uInt>(data.size())));
+    Bytes all_ff(20000, 0xFF);
+    EXPECT_EQ(adler32(all_ff), ::adler32(1, all_ff.data(), static_cast<uInt>(all_ff.size())));
+}
+
+TEST(Png, PlteLocation) {
+    Bytes file = png_file({ihdr(1, 1, 8, 3), {"tEXt", {'x'}}, {"PLTE", {1, 2, 3, 4, 5, 6}}, {"IDAT", {}}});
+    auto found = png_plte(file);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->first, 8u + 25 + 13 + 8);
+    EXPECT_EQ(found->second, 6u);
+    EXPECT_FALSE(png_plte(png_file({ihdr(1, 1, 8, 3), {"IDAT", {1}}})));
+    EXPECT_FALSE(png_plte(Bytes(15, 0)));
+    // The signature is not checked, and the chunk is not checked to lie inside the data.
+    Bytes bare = {0, 0, 0, 0, 0, 0, 0, 0, 0x7F, 0, 0, 0, 'P', 'L', 'T', 'E'};
+    found = png_plte(bare);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, (std::pair<std::size_t, std::size_t>{16, 0x7F000000}));
+    // A chunk that leaves no room for another header ends the walk.
+    Bytes tight = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'a', 'b', 'c', 'd', 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(png_plte(tight));
+    tight.push_back(0);
+    EXPECT_FALSE(png_plte(tight));  // the next chunk's type is "\0\0\0\0"
+}
+
+}  // namespace
+}  // namespace stormrend_oathfall_pc
