@@ -1,0 +1,176 @@
+// Output scaling filters, checked against a direct per-pixel reading of the rules and
+// against pixman's bilinear filter.
+#include <gtest/gtest.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <random>
+
+#include "raster/scale.hpp"
+
+namespace stormrend_oathfall_pc {
+namespace {
+
+Framebuffer random_fb(std::uint32_t w, std::uint32_t h, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    Framebuffer fb = Framebuffer::create(w, h);
+    for (auto& p : fb.pixels) p = rng();
+    return fb;
+}
+
+// Every target pixel computed on its own from the four weighted source pixels.
+Framebuffer reference_bilinear(const Framebuffer& src, std::uint32_t dw, std::uint32_t dh) {
+    Framebuffer out = Framebuffer::create(dw, dh);
+    const std::uint32_t sw = src.width, sh = src.height;
+    if (!sw || !sh || !dw || !dh) return out;
+    auto tap = [](std::uint32_t s_size, std::uint32_t d_size, std::uint32_t x, std::uint32_t& i0, std::uint32_t& i1,
+                  std::int64_t& w) {
+        double s = s_size * (x + 0.5) / d_size - 0.5;
+        if (s < 0) s = 0;
+        if (s > s_size - 1.0) s = s_size - 1.0;
+        i0 = static_cast<std::uint32_t>(std::floor(s));
+        i1 = std::min(i0 + 1, s_size - 1);
+        w = std::lround((s - i0) * 256);
+    };
+    for (std::uint32_t y = 0; y < dh; ++y) {
+        for (std::uint32_t x = 0; x < dw; ++x) {
+            std::uint32_t x0, x1, y0, y1;
+            std::int64_t wx, wy;
+            tap(sw, dw, x, x0, x1, wx);
+            tap(sh, dh, y, y0, y1, wy);
+            const Pixel a = src.pixels[y0 * sw + x0], b = src.pixels[y0 * sw + x1];
+            const Pixel c = src.pixels[y1 * sw + x0], d = src.pixels[y1 * sw + x1];
+            const std::int64_t wa = (256 - wx) * (256 - wy), wb = wx * (256 - wy), wc = (256 - wx) * wy, wd = wx * wy;
+            Pixel r = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                auto ch = [&](Pixel p) { return static_cast<std::int64_t>((p >> shift) & 255); };
+                const std::int64_t v = (ch(a) * wa + ch(b) * wb + ch(c) * wc + ch(d) * wd + 32768) / 65536;
+                r |= static_cast<Pixel>(v) << shift;
+            }
+            out.pixels[y * dw + x] = r;
+        }
+    }
+    return out;
+}
+
+Framebuffer pixman_bilinear(const Framebuffer& src, std::uint32_t dw, std::uint32_t dh) {
+    Framebuffer out = Framebuffer::create(dw, dh);
+    auto* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, static_cast<int>(src.width), static_cast<int>(src.height),
+                                       const_cast<std::uint32_t*>(src.pixels.data()),
+                                       static_cast<int>(src.width * 4));
+    auto* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, static_cast<int>(dw), static_cast<int>(dh), out.pixels.data(),
+                                       static_cast<int>(dw * 4));
+    pixman_transform_t t;
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(src.width) / dw),
+                                pixman_double_to_fixed(static_cast<double>(src.height) / dh));
+    pixman_image_set_transform(s, &t);
+    pixman_image_set_filter(s, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(s, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, static_cast<int>(dw),
+                             static_cast<int>(dh));
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+    return out;
+}
+
+int max_channel_difference(const Framebuffer& a, const Framebuffer& b) {
+    int worst = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int x = static_cast<int>((a.pixels[i] >> shift) & 255), y = static_cast<int>((b.pixels[i] >> shift) & 255);
+            worst = std::max(worst, std::abs(x - y));
+        }
+    }
+    return worst;
+}
+
+TEST(ScaleNearest, CopiesBlocksAndRefusesZero) {
+    const Framebuffer src = random_fb(3, 2, 1);
+    auto same = scale_nearest(src, 1);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->pixels, src.pixels);
+    EXPECT_EQ(same->width, 3u);
+    auto big = scale_nearest(src, 3);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->width, 9u);
+    EXPECT_EQ(big->height, 6u);
+    EXPECT_EQ(big->scale, 1u);
+    for (std::uint32_t y = 0; y < 6; ++y)
+        for (std::uint32_t x = 0; x < 9; ++x) EXPECT_EQ(big->pixels[y * 9 + x], src.pixels[(y / 3) * 3 + x / 3]);
+    auto zero = scale_nearest(src, 0);
+    ASSERT_FALSE(zero);
+    EXPECT_EQ(zero.error(), "scale factor must be >= 1");
+    auto empty = scale_nearest(Framebuffer::create(0, 0), 4);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->pixels.empty());
+    // The source keeps its own scale field; the result has 1.
+    Framebuffer hd = Framebuffer::game_scaled(1);
+    hd.scale = 4;
+    EXPECT_EQ(scale_nearest(hd, 2)->scale, 1u);
+}
+
+TEST(ScaleBilinear, IdentityUniformAndEmpty) {
+    const Framebuffer src = random_fb(37, 23, 2);
+    const Framebuffer same = scale_bilinear(src, 37, 23);
+    EXPECT_EQ(same.pixels, src.pixels);
+    // Weights add up to one: a uniform image stays uniform at any size; so does a 1 x 1.
+    Framebuffer flat = Framebuffer::create(5, 7);
+    flat.clear(0x80FF01FEu);
+    for (auto [w, h] : {std::pair{13u, 3u}, {2u, 19u}, {1u, 1u}}) {
+        const Framebuffer r = scale_bilinear(flat, w, h);
+        EXPECT_EQ(r.pixels, std::vector<Pixel>(w * h, 0x80FF01FEu));
+    }
+    const Framebuffer one = scale_bilinear(random_fb(1, 1, 3), 9, 4);
+    EXPECT_EQ(one.pixels, std::vector<Pixel>(36, random_fb(1, 1, 3).pixels[0]));
+    // Any zero size gives zero pixels of the target size.
+    EXPECT_EQ(scale_bilinear(Framebuffer::create(0, 4), 3, 2).pixels, std::vector<Pixel>(6, 0u));
+    EXPECT_TRUE(scale_bilinear(src, 0, 5).pixels.empty());
+    EXPECT_EQ(scale_bilinear(src, 0, 5).height, 5u);
+}
+
+TEST(ScaleBilinear, EdgesClampToFirstAndLastColumn) {
+    // Columns of one colour each: the 810 x 1080 enlargement's first column is source
+    // column 0 and its last is column 239, in every row.
+    Framebuffer src = Framebuffer::create(240, 320);
+    for (std::uint32_t y = 0; y < 320; ++y)
+        for (std::uint32_t x = 0; x < 240; ++x) src.pixels[y * 240 + x] = 0xFF000000u | (x * 0x010101u);
+    const Framebuffer r = scale_bilinear(src, 810, 1080);
+    for (std::uint32_t y = 0; y < 1080; y += 7) {
+        EXPECT_EQ(r.pixels[y * 810], src.pixels[0]);
+        EXPECT_EQ(r.pixels[y * 810 + 809], src.pixels[239]);
+    }
+}
+
+TEST(ScaleBilinear, MatchesPerPixelReference) {
+    const std::pair<std::uint32_t, std::uint32_t> sizes[][2] = {
+        {{24, 32}, {81, 108}}, {{24, 32}, {96, 128}}, {{96, 128}, {144, 192}}, {{17, 9}, {5, 30}},
+        {{40, 40}, {13, 7}},   {{3, 50}, {64, 2}},    {{1, 9}, {7, 20}},       {{33, 21}, {33, 60}},
+    };
+    std::uint32_t seed = 10;
+    for (const auto& s : sizes) {
+        const Framebuffer src = random_fb(s[0].first, s[0].second, seed++);
+        const Framebuffer got = scale_bilinear(src, s[1].first, s[1].second);
+        const Framebuffer want = reference_bilinear(src, s[1].first, s[1].second);
+        EXPECT_EQ(got.pixels, want.pixels) << s[0].first << "x" << s[0].second << " -> " << s[1].first << "x"
+                                           << s[1].second;
+    }
+}
+
+// pixman samples the same centres and pads the edges the same way; with ratios that its
+// 16.16 fixed point holds exactly, the two differ only in weight precision and rounding.
+TEST(ScaleBilinear, AgreesWithPixmanWithinOneUnit) {
+    const std::pair<std::uint32_t, std::uint32_t> sizes[][2] = {
+        {{60, 80}, {120, 160}}, {{60, 80}, {240, 320}}, {{64, 32}, {32, 16}}, {{50, 30}, {50, 120}},
+    };
+    std::uint32_t seed = 40;
+    for (const auto& s : sizes) {
+        const Framebuffer src = random_fb(s[0].first, s[0].second, seed++);
+        const Framebuffer ours = scale_bilinear(src, s[1].first, s[1].second);
+        const Framebuffer theirs = pixman_bilinear(src, s[1].first, s[1].second);
+        EXPECT_LE(max_channel_difference(ours, theirs), 1)
+            << s[0].first << "x" << s[0].second << " -> " << s[1].first << "x" << s[1].second;
+    }
+}
+
+}  // namespace
+}  // namespace stormrend_oathfall_pc
