@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace stormrend_oathfall_pc {
 
 std::expected<Framebuffer, std::string> scale_nearest(const Framebuffer& source, std::uint32_t k) {
@@ -43,17 +47,84 @@ std::vector<Tap> taps(std::uint32_t source, std::uint32_t target) {
     return table;
 }
 
-// One source row interpolated along x, each channel kept exact (16 bits: a*(256-w) + b*w),
-// in memory byte order of the pixels.
-void horizontal(const Pixel* row, const std::vector<Tap>& xs, std::uint16_t* out) {
+// Intermediate rows hold, per target column and channel (in the pixels' memory byte order),
+// the exact sum a*(256-w) + b*w (at most 65280) minus 32768, so that the vertical step can
+// use signed 16-bit multiply-adds; the bias comes back as a constant.
+constexpr std::uint16_t kBias = 0x8000;
+
+struct ColumnWeights {
+    std::vector<std::uint16_t> w0;  // 256 - w, repeated for the four channels
+    std::vector<std::uint16_t> w1;  // w, likewise
+};
+
+ColumnWeights column_weights(const std::vector<Tap>& xs) {
+    ColumnWeights cw;
+    cw.w0.resize(xs.size() * 4);
+    cw.w1.resize(xs.size() * 4);
+    for (std::size_t x = 0; x < xs.size(); ++x) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            cw.w0[x * 4 + c] = static_cast<std::uint16_t>(256 - xs[x].w);
+            cw.w1[x * 4 + c] = static_cast<std::uint16_t>(xs[x].w);
+        }
+    }
+    return cw;
+}
+
+void horizontal(const Pixel* row, const std::vector<Tap>& xs, const ColumnWeights& cw, std::uint16_t* out) {
     const std::size_t n = xs.size();
-    for (std::size_t x = 0; x < n; ++x) {
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    // Two target pixels at a time: 8 channels in 16-bit lanes; the sums fit 16 bits.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(kBias));
+    for (; x + 2 <= n; x += 2) {
+        const Tap t0 = xs[x], t1 = xs[x + 1];
+        const __m128i a = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row[t0.i0])),
+                                             _mm_cvtsi32_si128(static_cast<int>(row[t1.i0])));
+        const __m128i b = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row[t0.i1])),
+                                             _mm_cvtsi32_si128(static_cast<int>(row[t1.i1])));
+        const __m128i wa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cw.w0.data() + x * 4));
+        const __m128i wb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cw.w1.data() + x * 4));
+        const __m128i h = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), wa),
+                                        _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wb));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), _mm_xor_si128(h, bias));
+    }
+#endif
+    for (; x < n; ++x) {
         const Tap t = xs[x];
         std::uint8_t a[4], b[4];
         std::memcpy(a, row + t.i0, 4);
         std::memcpy(b, row + t.i1, 4);
-        const std::uint32_t wa = 256 - t.w, wb = t.w;
-        for (int c = 0; c < 4; ++c) out[x * 4 + static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(a[c] * wa + b[c] * wb);
+        for (std::size_t c = 0; c < 4; ++c) {
+            out[x * 4 + c] = static_cast<std::uint16_t>((a[c] * (256 - t.w) + b[c] * t.w) ^ kBias);
+        }
+    }
+}
+
+// out = ((top + bias) * w0 + (bottom + bias) * w1 + 32768) >> 16 per channel, w0 + w1 = 256.
+void vertical(const std::uint16_t* top, const std::uint16_t* bottom, std::uint32_t w1, std::uint8_t* out,
+              std::size_t channels) {
+    const std::int32_t w0 = 256 - static_cast<std::int32_t>(w1);
+    constexpr std::int32_t kRound = 32768 + 32768 * 256;  // rounding plus the bias times w0 + w1
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i weights = _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(w1) << 16) |
+                                                            static_cast<std::uint32_t>(w0)));
+    const __m128i round = _mm_set1_epi32(kRound);
+    auto eight = [&](std::size_t at) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + at));
+        const __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), weights), round);
+        const __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), weights), round);
+        return _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
+    };
+    for (; i + 16 <= channels; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(eight(i), eight(i + 8)));
+    }
+#endif
+    for (; i < channels; ++i) {
+        const std::int32_t t = static_cast<std::int16_t>(top[i]), b = static_cast<std::int16_t>(bottom[i]);
+        out[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(t * w0 + b * static_cast<std::int32_t>(w1) + kRound) >> 16);
     }
 }
 
@@ -71,6 +142,7 @@ Framebuffer scale_bilinear(const Framebuffer& source, std::uint32_t width, std::
 
     const std::vector<Tap> xs = taps(sw, width);
     const std::vector<Tap> ys = taps(sh, height);
+    const ColumnWeights cw = column_weights(xs);
     const std::size_t channels = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint16_t> rows(channels * 2);
     std::uint16_t* slot[2] = {rows.data(), rows.data() + channels};
@@ -82,7 +154,7 @@ Framebuffer scale_bilinear(const Framebuffer& source, std::uint32_t width, std::
             if (held[s] == sy) return slot[s];
         }
         const int s = held[0] == keep ? 1 : 0;
-        horizontal(source.pixels.data() + static_cast<std::size_t>(sy) * sw, xs, slot[s]);
+        horizontal(source.pixels.data() + static_cast<std::size_t>(sy) * sw, xs, cw, slot[s]);
         held[s] = sy;
         return slot[s];
     };
@@ -91,11 +163,8 @@ Framebuffer scale_bilinear(const Framebuffer& source, std::uint32_t width, std::
         const Tap t = ys[y];
         const std::uint16_t* top = row_along_x(t.i0, t.i1);
         const std::uint16_t* bottom = row_along_x(t.i1, t.i0);
-        const std::uint32_t w1 = t.w, w0 = 256 - t.w;
-        auto* o = reinterpret_cast<std::uint8_t*>(out.pixels.data() + static_cast<std::size_t>(y) * width);
-        for (std::size_t i = 0; i < channels; ++i) {
-            o[i] = static_cast<std::uint8_t>((top[i] * w0 + bottom[i] * w1 + 32768u) >> 16);
-        }
+        vertical(top, bottom, t.w, reinterpret_cast<std::uint8_t*>(out.pixels.data() + static_cast<std::size_t>(y) * width),
+                 channels);
     }
     return out;
 }

@@ -1,0 +1,196 @@
+// Full-frame drawing of sprite-sized regions (phone art at scale 1, HD art at scale 4, phone
+// art enlarged into an HD frame) and bilinear output scaling side by side with pixman.
+// After the runs it prints the ratios: pixman's time over ours (above 1 means we are faster).
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+#include "raster/midp.hpp"
+#include "raster/scale.hpp"
+
+using namespace stormrend_oathfall_pc;
+
+namespace {
+
+// A sheet of opaque pixels with about one in five transparent, like sprite art.
+Image sheet(std::uint32_t w, std::uint32_t h, std::uint32_t scale) {
+    std::mt19937 rng(7);
+    std::vector<Pixel> px(static_cast<std::size_t>(w) * h);
+    for (auto& p : px) p = (rng() % 5 == 0) ? 0x00000000u : (0xFF000000u | (rng() & 0xFFFFFFu));
+    Image img = *Image::from_argb(w, h, std::move(px));
+    img.scale = scale;
+    return img;
+}
+
+Framebuffer random_frame(std::uint32_t w, std::uint32_t h) {
+    std::mt19937 rng(3);
+    Framebuffer fb = Framebuffer::create(w, h);
+    for (auto& p : fb.pixels) p = rng() | 0xFF000000u;
+    return fb;
+}
+
+// Covers the whole 240 x 320 game screen with 32 x 32 sprite frames taken from all over the
+// sheet, cycling through the transforms the game uses (plain, mirrored, flipped).
+void draw_full_frame(Framebuffer& fb, const Image& art) {
+    const Graphics g = Graphics::for_framebuffer(fb);
+    Frame f;
+    f.width = 32;
+    f.height = 32;
+    int n = 0;
+    for (int y = 0; y < 320; y += 32) {
+        for (int x = 0; x < 240; x += 32) {
+            f.src_x = (n * 37) % 224;
+            f.src_y = (n * 53) % 224;
+            static constexpr int kTransforms[] = {0, 2, 0, 1, 3, 0, 2, 5};
+            draw_sprite_frame(g, fb, art, f, x, y, kTransforms[n % 8]);
+            ++n;
+        }
+    }
+}
+
+void set_frame_counters(benchmark::State& state, const Framebuffer& fb) {
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * fb.pixels.size() / 1e6,
+                                                  benchmark::Counter::kIsRate);
+}
+
+void BM_DrawPhoneArtScale1(benchmark::State& state) {
+    const Image art = sheet(256, 256, 1);
+    Framebuffer fb = Framebuffer::game();
+    for (auto _ : state) {
+        draw_full_frame(fb, art);
+        benchmark::DoNotOptimize(fb.pixels.data());
+    }
+    set_frame_counters(state, fb);
+}
+BENCHMARK(BM_DrawPhoneArtScale1)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawHdArtScale4(benchmark::State& state) {
+    const Image art = sheet(1024, 1024, 4);
+    Framebuffer fb = Framebuffer::game_scaled(4);
+    for (auto _ : state) {
+        draw_full_frame(fb, art);
+        benchmark::DoNotOptimize(fb.pixels.data());
+    }
+    set_frame_counters(state, fb);
+}
+BENCHMARK(BM_DrawHdArtScale4)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawPhoneArtScale4(benchmark::State& state) {
+    const Image art = sheet(256, 256, 1);
+    Framebuffer fb = Framebuffer::game_scaled(4);
+    for (auto _ : state) {
+        draw_full_frame(fb, art);
+        benchmark::DoNotOptimize(fb.pixels.data());
+    }
+    set_frame_counters(state, fb);
+}
+BENCHMARK(BM_DrawPhoneArtScale4)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawHdArtScale1(benchmark::State& state) {
+    const Image art = sheet(1024, 1024, 4);
+    Framebuffer fb = Framebuffer::game();
+    for (auto _ : state) {
+        draw_full_frame(fb, art);
+        benchmark::DoNotOptimize(fb.pixels.data());
+    }
+    set_frame_counters(state, fb);
+}
+BENCHMARK(BM_DrawHdArtScale1)->Unit(benchmark::kMicrosecond);
+
+void BM_BilinearOurs(benchmark::State& state) {
+    const auto sw = static_cast<std::uint32_t>(state.range(0)), sh = static_cast<std::uint32_t>(state.range(1));
+    const auto dw = static_cast<std::uint32_t>(state.range(2)), dh = static_cast<std::uint32_t>(state.range(3));
+    const Framebuffer src = random_frame(sw, sh);
+    for (auto _ : state) {
+        Framebuffer out = scale_bilinear(src, dw, dh);
+        benchmark::DoNotOptimize(out.pixels.data());
+    }
+    state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * dw * dh / 1e6,
+                                                  benchmark::Counter::kIsRate);
+}
+
+// pixman with the same sampling (pixel centres, padded edges), into a fresh zeroed buffer
+// each time like ours.
+void BM_BilinearPixman(benchmark::State& state) {
+    const auto sw = static_cast<std::uint32_t>(state.range(0)), sh = static_cast<std::uint32_t>(state.range(1));
+    const auto dw = static_cast<std::uint32_t>(state.range(2)), dh = static_cast<std::uint32_t>(state.range(3));
+    Framebuffer src = random_frame(sw, sh);
+    auto* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, static_cast<int>(sw), static_cast<int>(sh),
+                                       src.pixels.data(), static_cast<int>(sw * 4));
+    pixman_transform_t t;
+    pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(sw) / dw),
+                                pixman_double_to_fixed(static_cast<double>(sh) / dh));
+    pixman_image_set_transform(s, &t);
+    pixman_image_set_filter(s, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(s, PIXMAN_REPEAT_PAD);
+    for (auto _ : state) {
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(dw) * dh, 0u);
+        auto* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, static_cast<int>(dw), static_cast<int>(dh), out.data(),
+                                           static_cast<int>(dw * 4));
+        pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, static_cast<int>(dw),
+                                 static_cast<int>(dh));
+        pixman_image_unref(d);
+        benchmark::DoNotOptimize(out.data());
+    }
+    pixman_image_unref(s);
+    state.counters["Mpix/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * dw * dh / 1e6,
+                                                  benchmark::Counter::kIsRate);
+}
+
+#define SCALE_SIZES ->Args({240, 320, 810, 1080})->Args({960, 1280, 1440, 1920})->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_BilinearOurs) SCALE_SIZES;
+BENCHMARK(BM_BilinearPixman) SCALE_SIZES;
+
+// What the play window does per redraw with HD art: a fresh frame, cleared, drawn full and
+// scaled to a 1440 x 1920 window.
+void BM_HdFrameDrawnAndScaled(benchmark::State& state) {
+    const Image art = sheet(1024, 1024, 4);
+    for (auto _ : state) {
+        Framebuffer fb = Framebuffer::game_scaled(4);
+        fb.clear(0xFF000000u);
+        draw_full_frame(fb, art);
+        Framebuffer out = scale_bilinear(fb, 1440, 1920);
+        benchmark::DoNotOptimize(out.pixels.data());
+    }
+}
+BENCHMARK(BM_HdFrameDrawnAndScaled)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;  // run name -> CPU time per iteration, display unit
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* args : {"240/320/810/1080", "960/1280/1440/1920"}) {
+        const auto ours = reporter.times.find(std::string("BM_BilinearOurs/") + args);
+        const auto theirs = reporter.times.find(std::string("BM_BilinearPixman/") + args);
+        if (ours != reporter.times.end() && theirs != reporter.times.end()) {
+            std::printf("bilinear %s: pixman/ours time ratio %.2f (above 1: ours is faster)\n", args,
+                        theirs->second / ours->second);
+        }
+    }
+    const auto hd = reporter.times.find("BM_HdFrameDrawnAndScaled");
+    if (hd != reporter.times.end()) {
+        // CPU time (the machine is shared, wall time is noisy); GetAdjustedCPUTime is in the benchmark's display unit (ms here).
+        std::printf("HD frame drawn and scaled to 1440x1920: %.3f ms = %.1f%% of the 40 ms tick\n", hd->second,
+                    hd->second / 40.0 * 100.0);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
