@@ -7,6 +7,8 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <filesystem>
+#include <sstream>
 
 #include "midi_writer.hpp"
 #include "music/audio.hpp"
@@ -145,7 +147,7 @@ TEST(PlayLoop, EmptySongsAndMissingDevice) {
 
 namespace {
 
-// A looping song of `count` notes of key `key`, one every `step` ms (division 100, 500 ms a beat).
+// `count` notes of key `key`, one every `step_ticks` ticks (5 ms each: division 100 at 500 ms a beat), each half as long.
 Bytes song_file(std::uint8_t key, int count, std::uint64_t step_ticks) {
     authoring::MidiFile file;
     file.division = 100;
@@ -280,4 +282,78 @@ TEST(Audio, TenSecondsOfADenseSongDoNotDrift) {
                 static_cast<long long>(last_late.count()), static_cast<long long>(least_late_at_end.count()));
     // One late wake-up on a busy machine is jitter; drift makes every late message late.
     EXPECT_LE(least_late_at_end, 2ms);
+}
+
+// ---- "--audio" ------------------------------------------------------------------------------
+
+#include "pack_writer.hpp"
+#include "test_support.hpp"
+
+TEST(AudioMode, ReportsEverySongAndWritesTheValidOnesUnchanged) {
+    using testing_support::TempDir;
+    TempDir dir;
+    const auto packs = dir / "packs";
+    std::filesystem::create_directories(packs);
+    std::vector<authoring::PackChunk> chunks(38);  // chunks 38 to 40 (1062 to 1064) are missing
+    chunks[30].bytes = song_file(60, 4, 50);       // a note every 250 ms, each 125 ms long
+    chunks[31].bytes = {'n', 'o', 't', ' ', 'm', 'i', 'd', 'i', 0, 0, 0, 0, 0, 0, 0};
+    chunks[32].bytes = authoring::midi_header_chunk(0, 1, 96);
+    const Bytes bad_track = authoring::midi_track_chunk({0x00, 0xF8});
+    chunks[32].bytes.insert(chunks[32].bytes.end(), bad_track.begin(), bad_track.end());
+    chunks[33].bytes = authoring::midi_header_chunk(1, 0, 480);
+    testing_support::write_bytes(packs / "RP1", authoring::write_pack(chunks));
+
+    const auto out = dir / "out" / "song";
+    std::filesystem::create_directories(dir / "out");
+    const auto run = testing_support::run_game_exe({packs.string(), "--audio", out.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string o = out.string();
+    const std::string missing = ": FAILED: RP error: resource ";
+    const std::string expected =
+        "midi 1054: format 1, tracks 1, division 100, " + std::to_string(chunks[30].bytes.size()) +
+        " bytes, slot 30, 8 events, 875 ms, wrote " + o + "-1054.mid\n"
+        "midi 1055: INVALID: not a MIDI file (no MThd)\n"
+        "midi 1056: format 0, tracks 1, division 96, 24 bytes, slot 32, parse FAILED: unsupported MIDI status byte 0xf8, wrote " +
+        o + "-1056.mid\n"
+        "midi 1057: format 1, tracks 0, division 480, 14 bytes, slot 33, 0 events, 0 ms, wrote " + o + "-1057.mid\n"
+        "midi 1058: INVALID: not a MIDI file (no MThd)\n"
+        "midi 1059: INVALID: not a MIDI file (no MThd)\n"
+        "midi 1060: INVALID: not a MIDI file (no MThd)\n"
+        "midi 1061: INVALID: not a MIDI file (no MThd)\n"
+        "midi 1062" + missing + "1062 (RP1 chunk 38) missing\n"
+        "midi 1063" + missing + "1063 (RP1 chunk 39) missing\n"
+        "midi 1064" + missing + "1064 (RP1 chunk 40) missing\n";
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(testing_support::read_bytes(o + "-1054.mid"), chunks[30].bytes);
+    EXPECT_EQ(testing_support::read_bytes(o + "-1056.mid"), chunks[32].bytes);
+    EXPECT_FALSE(std::filesystem::exists(o + "-1055.mid"));
+    EXPECT_FALSE(std::filesystem::exists(o + "-1062.mid"));
+}
+
+TEST(AudioMode, NoPackOneAndAnUnwritableOutput) {
+    using testing_support::TempDir;
+    TempDir dir;
+    {
+        const auto run = testing_support::run_game_exe({dir.path().string(), "--audio", (dir / "x").string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::istringstream lines(run.out);
+        std::string line;
+        int n = 0;
+        for (std::uint32_t id = 1054; std::getline(lines, line); ++id, ++n) {
+            EXPECT_EQ(line, "midi " + std::to_string(id) + ": FAILED: RP error: " + (dir / "RP1").string() +
+                                ": No such file or directory");
+        }
+        EXPECT_EQ(n, 11);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0) << "wrote something";
+    }
+    {
+        std::vector<authoring::PackChunk> chunks(31);
+        chunks[30].bytes = song_file(60, 1, 10);
+        testing_support::write_bytes(dir / "RP1", authoring::write_pack(chunks));
+        const auto nowhere = dir / "no-such-dir" / "a";
+        const auto run = testing_support::run_game_exe({dir.path().string(), "--audio", nowhere.string()});
+        EXPECT_EQ(run.status, 101);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "write midi: " + nowhere.string() + "-1054.mid: No such file or directory\n");
+    }
 }
