@@ -15,13 +15,23 @@ struct FileCloser {
 
 std::string system_error_text(int err) { return std::strerror(err); }
 
+// The C library's narrow fopen reads names in the ANSI code page on Windows, so a file whose name
+// goes beyond it could be listed but never opened; the wide call takes the path as it is.
+std::FILE* open_file(const std::filesystem::path& path, bool write) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), write ? L"wb" : L"rb");
+#else
+    return std::fopen(path.c_str(), write ? "wb" : "rb");
+#endif
+}
+
 }  // namespace
 
 std::expected<Bytes, std::string> read_file(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return std::unexpected(system_error_text(EISDIR));
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(open_file(path, false));
     if (!file) return std::unexpected(system_error_text(errno ? errno : EIO));
     Bytes out;
     std::uint8_t buffer[65536];
@@ -38,7 +48,7 @@ std::expected<Bytes, std::string> read_file(const std::filesystem::path& path) {
 
 std::expected<void, std::string> write_file(const std::filesystem::path& path, ByteView bytes) {
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "wb"));
+    std::unique_ptr<std::FILE, FileCloser> file(open_file(path, true));
     if (!file) return std::unexpected(system_error_text(errno ? errno : EIO));
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
         return std::unexpected(system_error_text(errno ? errno : EIO));

@@ -37,3 +37,4 @@ write("RP3", b"\x00\x00\x04")                               # shorter than any h
 write("RP13", pack([(b"", 0), (b"not a def", 0xFE), (b"not a png", 0xFD)]))
 write("RPbackup", pack([]))
 write("rp4", pack([]))                                      # not a pack file: lower case
+write("RP5-k\u00f6pia", pack([(b"\x07", 9)]))                # a name beyond ASCII
