@@ -25,6 +25,8 @@ def normalise(text: str, run_dir: str) -> str:
         text = text.replace(win, "<run>" if prefix == run_abs else "<work>")
         text = text.replace("Z:" + prefix, "<run>" if prefix == run_abs else "<work>")
         text = text.replace(prefix, "<run>" if prefix == run_abs else "<work>")
+    # The real-time replay reports how long it took; that is the clock's business, not the build's.
+    text = re.sub(r"\b(elapsed_ms|max_drift_ms)=\d+", r"\1=<ms>", text)
     # Inside a path that starts at one of the roots, a backslash is a separator.
     root = r"(?:<run>|<work>|\.\.|\bout|\bpacks)"
     return re.sub(root + r"[\\/][^\s:\"'(),]*",
