@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "actors/entities.hpp"
+#include "anim_writer.hpp"
+#include "assets/resources.hpp"
 #include "level_writer.hpp"
 
 using namespace stormrend_oathfall_pc;
@@ -212,4 +214,33 @@ TEST(Entities, LabelsOfTheListing) {
     for (std::uint32_t unlabelled : {1u, 2u, 4u, 15u, 16u, 19u, 20u, 24u, 28u, 33u, 37u, 1023u}) {
         EXPECT_TRUE(entity_type_label(unlabelled).empty()) << unlabelled;
     }
+}
+
+TEST(ActionBbox, SpansThePartsOfTheFirstFrame) {
+    aw::AnimSetSource src;
+    src.durations = {40};
+    src.tables = {
+        {{{0, -5, -20, 0}, {1, 4, 0, 2}, {9, 300, 300, 0}}, {}},  // frame 9 is not in the sprite set
+        {{}, {}},                                                 // no parts at all
+        {{{7, 0, 0, 0}}, {}},                                     // only a missing frame
+    };
+    src.actions = {
+        {{{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}}, 1},
+        {{{1, 0, 0, 0, 0, 0}}, 1},
+        {{{2, 0, 0, 0, 0, 0}}, 1},
+        {{}, 1},  // no frames
+    };
+    const AnimSet set = load_anim_set(aw::write_anim_set(src));
+    SpriteSet sprites;
+    sprites.frames = {
+        Frame{-3, -2, 0, 0, 10, 20},
+        Frame{0, -10, 0, 0, 6, 10},
+    };
+    // Part 0 spans x -8..2, y -22..-2; part 1 is mirrored by its own transform to x -4, spanning
+    // x -4..2, y -10..0.
+    EXPECT_EQ(action_bbox(set, sprites, 0), (std::pair<std::int32_t, std::int32_t>{10, 22}));
+    EXPECT_EQ(action_bbox(set, sprites, 1), (std::pair<std::int32_t, std::int32_t>{0, 0}));
+    EXPECT_EQ(action_bbox(set, sprites, 2), (std::pair<std::int32_t, std::int32_t>{0, 0}));
+    EXPECT_EQ(action_bbox(set, sprites, 3), (std::pair<std::int32_t, std::int32_t>{0, 0}));
+    EXPECT_EQ(action_bbox(set, sprites, 4), (std::pair<std::int32_t, std::int32_t>{0, 0}));
 }

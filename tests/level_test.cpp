@@ -35,6 +35,16 @@ TEST(BitReader, ReadsLowBitsFirstAcrossBytesAndZerosPastTheEnd) {
     EXPECT_EQ(r.bits_read(), 42u);
     EXPECT_EQ(r.read(16), 0u);
     EXPECT_EQ(r.bits_read(), 58u);
+    EXPECT_TRUE(r.at_zero_tail());
+    r.skip(std::uint64_t{1} << 40);
+    EXPECT_EQ(r.bits_read(), 58u + (std::uint64_t{1} << 40));
+    EXPECT_EQ(r.read(32), 0u);
+
+    BitReader tail(data);
+    tail.read(16);
+    EXPECT_FALSE(tail.at_zero_tail()) << "byte 2 still has a set bit";
+    tail.read(1);
+    EXPECT_TRUE(tail.at_zero_tail());
 }
 
 TEST(BitReader, AgreesWithABitByBitReadingForAnyWidths) {
@@ -45,8 +55,14 @@ TEST(BitReader, AgreesWithABitByBitReadingForAnyWidths) {
     std::uint64_t at = 0;
     while (at < data.size() * 8 + 100) {
         const std::uint32_t width = rng() % 33;
-        ASSERT_EQ(r.read(width), reference_bits(data, at, width)) << "at bit " << at << " width " << width;
-        at += width;
+        if (rng() % 4 == 0) {
+            const std::uint32_t skipped = width * (rng() % 5);
+            r.skip(skipped);
+            at += skipped;
+        } else {
+            ASSERT_EQ(r.read(width), reference_bits(data, at, width)) << "at bit " << at << " width " << width;
+            at += width;
+        }
         ASSERT_EQ(r.bits_read(), at);
     }
 }

@@ -1,5 +1,7 @@
 #include "actors/entities.hpp"
 
+#include "assets/resources.hpp"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -132,6 +134,12 @@ RpResult<LevelEntities> parse_level_entities(std::uint32_t level_id, ByteView by
         std::int64_t x = 0;
         std::int64_t row = 0;
         for (std::uint32_t i = 0; i < count; ++i) {
+            if (reader.at_zero_tail()) {
+                // Past the chunk's end every delta is 0: the rest share the last position.
+                group.positions.resize(count, {static_cast<std::int32_t>(x), static_cast<std::int32_t>(row)});
+                reader.skip(std::uint64_t{count - i} * delta_bits);
+                break;
+            }
             x += reader.read(delta_bits);
             if (x >= map_w) {
                 row += x / map_w;
@@ -145,7 +153,14 @@ RpResult<LevelEntities> parse_level_entities(std::uint32_t level_id, ByteView by
         } else {
             const auto widths = entity_payload_widths(group.type);
             group.extra_values.reserve(std::size_t{count} * widths.size());
+            std::uint32_t record_bits = 0;
+            for (const auto w : widths) record_bits += w;
             for (std::uint32_t i = 0; i < count; ++i) {
+                if (reader.at_zero_tail()) {
+                    group.extra_values.resize(std::size_t{count} * widths.size(), 0);
+                    reader.skip(std::uint64_t{count - i} * record_bits);
+                    break;
+                }
                 for (const auto w : widths) group.extra_values.push_back(reader.read(w));
             }
         }
@@ -186,6 +201,31 @@ std::vector<CameraZone7Record> camera_zones_7(const LevelEntities& entities) {
                          g->value(i, 3, 2) != 0});
     }
     return zones;
+}
+
+std::pair<std::int32_t, std::int32_t> action_bbox(const AnimSet& anim_set, const SpriteSet& sprite_set,
+                                                  std::uint32_t action) {
+    const auto parts = frames_for_timeline_frame(anim_set, action, 0, 0);
+    if (!parts) return {0, 0};
+    bool any = false;
+    std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+    for (const auto& part : *parts) {
+        if (part.frame >= sprite_set.frames.size()) continue;
+        const Frame& f = sprite_set.frames[part.frame];
+        const std::int64_t l = std::int64_t{part.x} + f.anchor_x;
+        const std::int64_t t = std::int64_t{part.y} + f.anchor_y;
+        const std::int64_t r = l + f.width;
+        const std::int64_t b = t + f.height;
+        if (!any) {
+            left = l, top = t, right = r, bottom = b;
+            any = true;
+        } else {
+            left = std::min(left, l), top = std::min(top, t);
+            right = std::max(right, r), bottom = std::max(bottom, b);
+        }
+    }
+    if (!any) return {0, 0};
+    return {static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top)};
 }
 
 }  // namespace stormrend_oathfall_pc

@@ -27,6 +27,18 @@ std::uint32_t BitReader::read(std::uint32_t count) {
     return value;
 }
 
+void BitReader::skip(std::uint64_t count) {
+    if (count <= bits_left_) {
+        read(static_cast<std::uint32_t>(count));
+        return;
+    }
+    count -= bits_left_;
+    current_ = 0;
+    bits_left_ = 0;
+    position_ += static_cast<std::size_t>(count / 8);
+    read(static_cast<std::uint32_t>(count % 8));
+}
+
 RpResult<Level> parse_level(std::uint32_t id, ByteView bytes) {
     BitReader reader(bytes);
     return parse_level_from_reader(id, reader);
@@ -66,9 +78,15 @@ RpResult<Level> parse_level_from_reader(std::uint32_t id, BitReader& reader) {
         // Every index is 0: the single entry, or tile 0 for an empty palette.
         std::fill(level.tiles.begin(), level.tiles.end(), count == 0 ? std::uint16_t{0} : level.palette[0]);
     } else {
-        for (auto& tile : level.tiles) {
+        for (std::size_t cell = 0; cell < cells; ++cell) {
+            if (reader.at_zero_tail()) {
+                // A chunk cut short: every index left reads as 0.
+                std::fill(level.tiles.begin() + static_cast<std::ptrdiff_t>(cell), level.tiles.end(), level.palette[0]);
+                reader.skip(std::uint64_t{cells - cell} * index_bits);
+                break;
+            }
             const std::uint32_t index = reader.read(index_bits);
-            tile = index < count ? level.palette[index] : std::uint16_t{0};
+            level.tiles[cell] = index < count ? level.palette[index] : std::uint16_t{0};
         }
     }
 

@@ -28,6 +28,12 @@ public:
     std::uint32_t bits_left() const { return bits_left_; }
     std::size_t size() const { return data_.size(); }
 
+    // True when every bit from here on reads as 0: the data is used up and the current byte
+    // has no set bits left.
+    bool at_zero_tail() const { return position_ >= data_.size() && current_ == 0; }
+    // Moves past `count` bits as if they had been read.
+    void skip(std::uint64_t count);
+
 
 private:
     ByteView data_;
