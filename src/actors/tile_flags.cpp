@@ -61,8 +61,10 @@ TileFlags TileFlags::build(const LevelEntities& entities, std::span<const Footpr
         }
     }
 
-    // Footprints of one record are applied in list order, so sort their positions by
-    // (type, record) without disturbing that order.
+    // Footprints name a type and a record index, nothing more: every group of types 7, 27 and 35
+    // applies the footprints of its own record indices at its place in the file order (the
+    // footprints themselves come from the first group of each type). Those of one record are
+    // applied in list order, so sort their positions by (type, record) without disturbing it.
     std::vector<std::size_t> order(footprints.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
