@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "anim_writer.hpp"
 #include "assets/anim.hpp"
+#include "assets/resources.hpp"
+#include "raster/midp.hpp"
 
 namespace stormrend_oathfall_pc {
 namespace {
@@ -290,6 +293,39 @@ TEST(AnimFrames, TableRunningPastThePiecesYieldsWhatExists) {
     auto none = frames_for_timeline_frame(set, 0, 1, 0);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());
+}
+
+TEST(AnimDraw, StaticSpritesByLayerWithCameraAndSkips) {
+    // Sheet: red at (0, 0), blue at (1, 0); sprite frames 0 and 1 are those single pixels.
+    constexpr Pixel kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu;
+    auto sheet = Image::from_argb(2, 1, {kRed, kBlue});
+    ASSERT_TRUE(sheet);
+    SpriteSet sprites{{Frame{0, 0, 0, 0, 1, 1, 0, 0, 0, 0}, Frame{0, 0, 1, 0, 1, 1, 0, 0, 0, 0}},
+                      std::make_shared<const Image>(std::move(*sheet))};
+    AnimSetSource src;
+    src.durations = {40};
+    src.tables.push_back({{{0, 0, 0, 0}}, {}});
+    src.tables.push_back({{{1, 0, 0, 0}, {7, 1, 0, 0}}, {}});  // frame 7 is not in the sprite set
+    // Mirrored piece: x offset negated, and the mirrored 1-pixel frame lies left of that: 20 - 3 - 1.
+    src.tables.push_back({{{0, 3, 4, 2}}, {}});
+    for (std::uint32_t t = 0; t < 3; ++t) src.actions.push_back({{{t, 0, 0, 0, 0, 0}}, 1});
+    const AnimSet set = load_anim_set(write_anim_set(src));
+
+    const std::vector<std::pair<std::int32_t, std::int32_t>> positions = {
+        {110, 60}, {110, 60}, {120, 60}, {130, 60}, {140, 60}, {150, 60}, {160, 60}};
+    // (action, layer): blue over red because its layer is higher although it comes first;
+    // layers 8 and -1 and an unknown action draw nothing; the last position has no pair.
+    const std::vector<std::int32_t> action_layers = {1, 7, 0, 0, 2, 3, 0, 8, 0, -1, 99, 0};
+    Framebuffer fb = Framebuffer::game();
+    draw_static_sprites(Graphics::for_framebuffer(fb), fb, sprites, set, positions, action_layers, 100, 50);
+
+    std::vector<std::pair<std::pair<int, int>, Pixel>> drawn;
+    for (std::uint32_t y = 0; y < fb.height; ++y) {
+        for (std::uint32_t x = 0; x < fb.width; ++x) {
+            if (const Pixel p = fb.pixels[y * fb.width + x]) drawn.push_back({{static_cast<int>(x), static_cast<int>(y)}, p});
+        }
+    }
+    EXPECT_EQ(drawn, (std::vector<std::pair<std::pair<int, int>, Pixel>>{{{10, 10}, kBlue}, {{16, 14}, kRed}}));
 }
 
 }  // namespace

@@ -288,4 +288,30 @@ RpResult<std::vector<AnimFrame>> frames_for_action_transform(const AnimSet& set,
     return frames_for_timeline_frame(set, action, 0, transform);
 }
 
+void draw_anim_frames(const Graphics& g, Framebuffer& fb, const SpriteSet& sprites,
+                      const std::vector<AnimFrame>& pieces, std::int32_t x, std::int32_t y) {
+    if (!sprites.image) return;
+    for (const auto& p : pieces) {
+        // Sets and sprite sets are separate chunks; a piece may name a frame the sprite set lacks.
+        if (p.frame >= sprites.frames.size()) continue;
+        draw_sprite_frame(g, fb, *sprites.image, sprites.frames[p.frame], x + p.x, y + p.y, p.transform);
+    }
+}
+
+void draw_static_sprites(const Graphics& g, Framebuffer& fb, const SpriteSet& sprites, const AnimSet& set,
+                         const std::vector<std::pair<std::int32_t, std::int32_t>>& positions,
+                         const std::vector<std::int32_t>& action_layers, std::int32_t camera_x,
+                         std::int32_t camera_y) {
+    const std::size_t count = std::min(positions.size(), action_layers.size() / 2);
+    for (std::int32_t layer = 0; layer < 8; ++layer) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (action_layers[2 * i + 1] != layer) continue;
+            const auto action = static_cast<std::uint32_t>(action_layers[2 * i]);
+            auto pieces = frames_for_timeline_frame(set, action, 0, 0);
+            if (!pieces) continue;
+            draw_anim_frames(g, fb, sprites, *pieces, positions[i].first - camera_x, positions[i].second - camera_y);
+        }
+    }
+}
+
 }  // namespace stormrend_oathfall_pc
