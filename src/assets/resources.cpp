@@ -56,4 +56,57 @@ RpResult<std::vector<std::string>> Resources::strings(std::uint32_t id) {
     return parse_string_table(*bytes);
 }
 
+RpResult<Image> Resources::image_from_jar(std::uint32_t id, std::optional<std::uint32_t> key) {
+    auto png = chunk(id);
+    if (!png) return std::unexpected(png.error());
+    if (key) {
+        auto key_bytes = chunk(*key);
+        if (!key_bytes) return std::unexpected(key_bytes.error());
+        auto keyed = apply_palette_key(*png, *key_bytes);
+        if (!keyed) return std::unexpected(keyed.error());
+        png = std::move(keyed);
+    }
+    return Image::from_png(*png);
+}
+
+RpResult<SharedImage> Resources::image(std::uint32_t id, std::optional<std::uint32_t> key) {
+    const auto cache_key = std::make_pair(id, key);
+    if (auto found = images_.find(cache_key); found != images_.end()) return found->second;
+
+    auto chosen = hd_ ? hd_image(id, key) : image_from_jar(id, key);
+    if (!chosen) return std::unexpected(chosen.error());
+    SharedImage shared = std::make_shared<const Image>(std::move(*chosen));
+    images_.emplace(cache_key, shared);
+    return shared;
+}
+
+RpResult<Image> Resources::hd_image(std::uint32_t id, std::optional<std::uint32_t> key) {
+    // The key is part of the name: a recoloured variant needs its own HD file.
+    const auto path = dir_ / "hd" / (std::to_string(id) + "_" + std::to_string(key.value_or(0)) + ".png");
+    auto bytes = read_file(path);
+    if (!bytes) return image_from_jar(id, key);
+    auto hd = Image::from_png(*bytes);
+    if (!hd) return image_from_jar(id, key);
+    hd->scale = 4;
+    // The phone sheet is loaded alongside only to check that the HD file really replaces it.
+    auto phone = image_from_jar(id, key);
+    if (!phone) return hd;
+    if (std::uint64_t{hd->width} == 4ull * phone->width && std::uint64_t{hd->height} == 4ull * phone->height) {
+        return hd;
+    }
+    return phone;
+}
+
+RpResult<SpriteSet> Resources::sprite_set(std::uint32_t id, std::optional<std::uint32_t> key) {
+    auto bytes = chunk(id);
+    if (!bytes) return std::unexpected(bytes.error());
+    auto def = parse_sprite_def(*bytes);
+    if (!def) return std::unexpected(def.error());
+    auto sheet_id = sprite_sheet_id(id, def->image_chunk);
+    if (!sheet_id) return std::unexpected(sheet_id.error());
+    auto sheet = image(*sheet_id, key);
+    if (!sheet) return std::unexpected(sheet.error());
+    return SpriteSet{std::move(def->frames), std::move(*sheet)};
+}
+
 }  // namespace stormrend_oathfall_pc
