@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "assets/resources.hpp"
 #include "raster/midp.hpp"
