@@ -29,7 +29,8 @@ struct AnimSet {
     std::int32_t action_loops(std::uint32_t action) const;
 };
 
-// Never fails: reads past the end yield 0.
+// Never fails: reads past the end yield 0. Frame counts keep the 10 bits and piece and extra
+// counts the 8 bits their words have room for, and the tables are laid out from the kept counts.
 AnimSet load_anim_set(ByteView bytes);
 
 struct AnimSlot {
@@ -41,9 +42,11 @@ struct AnimSlot {
     std::int32_t x = 0;
     std::int32_t y = 0;
 
-    // action = a, frame 0, time 0, loops from the set, offsets 0.
+    // action = a, frame 0, time 0, loops from the set (0 for an action the set lacks), offsets 0.
     void start(const AnimSet& set, std::uint32_t a);
-    // Advances by dt and returns this step's root motion (dx, dy).
+    // Advances by dt and returns this step's root motion (dx, dy). Never reads outside the set:
+    // a duration index beyond the table counts as 0 ms, a frame beyond the action continues from
+    // its last frame, and a one-frame action finishes on its only frame.
     std::pair<std::int32_t, std::int32_t> advance(const AnimSet& set, std::int32_t dt);
 };
 
@@ -55,6 +58,7 @@ struct AnimFrame {
     bool operator==(const AnimFrame&) const = default;
 };
 
+// Fails for an action beyond the set, a frame k beyond the action, or a frame table beyond the set.
 RpResult<std::vector<AnimFrame>> frames_for_timeline_frame(const AnimSet& set, std::uint32_t action,
                                                            std::uint32_t k, std::int32_t transform);
 RpResult<std::vector<AnimFrame>> frames_for_action_transform(const AnimSet& set, std::uint32_t action,
