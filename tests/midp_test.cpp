@@ -223,6 +223,14 @@ TEST(MidpDraw, SourceOutsideImageAndAlpha) {
     clip_all(fb3).draw_region(fb3, img, 0, 0, 0, 2, 0, 0, 0, 20);
     clip_all(fb3).draw_region(fb3, img, 0, 0, 2, -1, 0, 0, 0, 20);
     EXPECT_EQ(fb3.pixels, std::vector<Pixel>(16, 0u));
+    // A hand-built image whose pixels do not cover its size draws nothing rather than read
+    // past them.
+    Image short_image;
+    short_image.width = 4;
+    short_image.height = 4;
+    short_image.pixels = {0xFF000001u, 0xFF000002u};
+    clip_all(fb3).draw_region(fb3, short_image, 0, 0, 4, 4, 0, 0, 0, 20);
+    EXPECT_EQ(fb3.pixels, std::vector<Pixel>(16, 0u));
 }
 
 TEST(MidpDraw, ScaleFourAndOneSampling) {

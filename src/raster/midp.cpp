@@ -141,6 +141,12 @@ void Graphics::draw_region(Framebuffer& fb, const Image& image, std::int32_t x_s
                            std::int32_t width, std::int32_t height, std::int32_t transform,
                            std::int32_t x_dest, std::int32_t y_dest, std::int32_t anchor) const {
     if (width <= 0 || height <= 0) return;
+    // Image and Framebuffer are plain records; one whose pixels do not cover its size would
+    // send the walk out of its buffer.
+    if (image.pixels.size() < std::uint64_t{image.width} * image.height ||
+        fb.pixels.size() < std::uint64_t{fb.width} * fb.height) {
+        return;
+    }
     const int t = (transform >= 0 && transform <= 7) ? transform : 0;
     const bool swap = t >= 4;
     const Wide m = fb.scale;
@@ -243,6 +249,7 @@ void Graphics::draw_region(Framebuffer& fb, const Image& image, std::int32_t x_s
 void Graphics::fill_rect(Framebuffer& fb, std::int32_t x, std::int32_t y, std::int32_t width,
                          std::int32_t height) const {
     if (width <= 0 || height <= 0 || (color >> 24) == 0) return;
+    if (fb.pixels.size() < std::uint64_t{fb.width} * fb.height) return;
     const Wide m = fb.scale;
     const Wide x_lo = std::max<Wide>(clip_x, 0), x_hi = std::min<Wide>(Wide{clip_x} + clip_w, fb.width);
     const Wide y_lo = std::max<Wide>(clip_y, 0), y_hi = std::min<Wide>(Wide{clip_y} + clip_h, fb.height);
