@@ -19,14 +19,18 @@ std::expected<Framebuffer, std::string> scale_nearest(const Framebuffer& source,
     if (ow64 > UINT32_MAX || oh64 > UINT32_MAX || ow64 * oh64 > (std::uint64_t{1} << 30)) {
         return std::unexpected("scaled frame too large: " + std::to_string(ow64) + "x" + std::to_string(oh64));
     }
-    Framebuffer out = Framebuffer::create(static_cast<std::uint32_t>(sw * k), static_cast<std::uint32_t>(sh * k));
-    const std::size_t ow = out.width;
+    if (source.pixels.size() < sw * sh) return Framebuffer::create(static_cast<std::uint32_t>(ow64), static_cast<std::uint32_t>(oh64));
+    // Each enlarged row is built once in a small buffer and appended k times: the result is
+    // written once, not zeroed first.
+    Framebuffer out;
+    out.width = static_cast<std::uint32_t>(ow64);
+    out.height = static_cast<std::uint32_t>(oh64);
+    out.pixels.reserve(static_cast<std::size_t>(ow64 * oh64));
+    std::vector<Pixel> line(static_cast<std::size_t>(ow64));
     for (std::size_t y = 0; y < sh; ++y) {
         const Pixel* s = source.pixels.data() + y * sw;
-        Pixel* first = out.pixels.data() + y * k * ow;
-        for (std::size_t x = 0; x < sw; ++x) std::fill_n(first + x * k, k, s[x]);
-        // The other k - 1 rows of the block repeat the first.
-        for (std::size_t r = 1; r < k; ++r) std::memcpy(first + r * ow, first, ow * sizeof(Pixel));
+        for (std::size_t x = 0; x < sw; ++x) std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(x * k), k, s[x]);
+        for (std::size_t r = 0; r < k; ++r) out.pixels.insert(out.pixels.end(), line.begin(), line.end());
     }
     return out;
 }
@@ -140,10 +144,17 @@ void vertical(const std::uint16_t* top, const std::uint16_t* bottom, std::uint32
 // gives the same sums. Rows along x are computed once per source row and reused by every
 // target row that samples it.
 Framebuffer scale_bilinear(const Framebuffer& source, std::uint32_t width, std::uint32_t height) {
-    Framebuffer out = Framebuffer::create(width, height);
     const std::uint32_t sw = source.width, sh = source.height;
-    if (sw == 0 || sh == 0 || width == 0 || height == 0) return out;
-    if (source.pixels.size() < static_cast<std::size_t>(sw) * sh) return out;
+    if (sw == 0 || sh == 0 || width == 0 || height == 0 || source.pixels.size() < std::size_t{sw} * sh) {
+        return Framebuffer::create(width, height);
+    }
+    // Rows are finished in a small buffer and appended, so the large result is written
+    // once instead of being zeroed first and then overwritten.
+    Framebuffer out;
+    out.width = width;
+    out.height = height;
+    out.pixels.reserve(std::size_t{width} * height);
+    std::vector<Pixel> line(width);
 
     const std::vector<Tap> xs = taps(sw, width);
     const std::vector<Tap> ys = taps(sh, height);
@@ -168,8 +179,8 @@ Framebuffer scale_bilinear(const Framebuffer& source, std::uint32_t width, std::
         const Tap t = ys[y];
         const std::uint16_t* top = row_along_x(t.i0, t.i1);
         const std::uint16_t* bottom = row_along_x(t.i1, t.i0);
-        vertical(top, bottom, t.w, reinterpret_cast<std::uint8_t*>(out.pixels.data() + static_cast<std::size_t>(y) * width),
-                 channels);
+        vertical(top, bottom, t.w, reinterpret_cast<std::uint8_t*>(line.data()), channels);
+        out.pixels.insert(out.pixels.end(), line.begin(), line.end());
     }
     return out;
 }
