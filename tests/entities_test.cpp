@@ -3,6 +3,10 @@
 
 #include "actors/entities.hpp"
 #include "anim_writer.hpp"
+#include "assets/png.hpp"
+#include "pack_writer.hpp"
+#include "sprite_writer.hpp"
+#include "test_support.hpp"
 #include "assets/resources.hpp"
 #include "level_writer.hpp"
 
@@ -243,4 +247,84 @@ TEST(ActionBbox, SpansThePartsOfTheFirstFrame) {
     EXPECT_EQ(action_bbox(set, sprites, 2), (std::pair<std::int32_t, std::int32_t>{0, 0}));
     EXPECT_EQ(action_bbox(set, sprites, 3), (std::pair<std::int32_t, std::int32_t>{0, 0}));
     EXPECT_EQ(action_bbox(set, sprites, 4), (std::pair<std::int32_t, std::int32_t>{0, 0}));
+}
+
+namespace {
+
+Bytes tiny_sheet() {
+    const Bytes rgba(64 * 64 * 4, 0xFF);
+    return encode_png_rgba(64, 64, rgba);
+}
+
+// Actions whose first frame shows one sprite frame at the entity's position; `loops` per action.
+Bytes one_piece_actions(const std::vector<std::pair<std::uint32_t, std::int32_t>>& frame_and_loops) {
+    aw::AnimSetSource src;
+    src.durations = {40};
+    for (const auto& [frame, loops] : frame_and_loops) {
+        src.tables.push_back({{{frame, 0, 0, 0}}, {}});
+        src.actions.push_back({{{static_cast<std::uint32_t>(src.tables.size() - 1), 0, 0, 0, 0, 0}}, loops});
+    }
+    return aw::write_anim_set(src);
+}
+
+// Sprite frame 0 spans 32 x 32, frame 1 16 x 48, both drawn up from the position.
+const std::vector<Frame> kSolidFrames{Frame{-16, -32, 0, 0, 32, 32}, Frame{0, -48, 0, 0, 16, 48}};
+
+}  // namespace
+
+TEST(Footprints, BoxesSolidObjectsAndDoorsInThatOrder) {
+    testing_support::TempDir dir;
+    // RP2: 2048 and 2049 animation sets, 2051 and 2052 sprite definitions, sheet in chunk 5.
+    const Bytes solid_anim = one_piece_actions({{0, 1}, {0, 1}, {1, 0}, {0, 1}, {1, 3}});
+    const Bytes door_anim = one_piece_actions({{0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 1}});
+    testing_support::write_bytes(dir / "RP2", aw::write_pack({{solid_anim}, {door_anim}, {}, {aw::write_sprite_def(5, kSolidFrames)},
+                                                             {aw::write_sprite_def(5, kSolidFrames)}, {tiny_sheet(), 0xFD}}));
+    // RP6: 6144 animation set, 6146 sprite definition, sheet in chunk 3.
+    testing_support::write_bytes(dir / "RP6", aw::write_pack({{one_piece_actions({{0, 1}, {1, 1}})}, {},
+                                                             {aw::write_sprite_def(3, kSolidFrames)}, {tiny_sheet(), 0xFD}}));
+    const std::vector<aw::EntityGroupSpec> groups{
+        {35, {{160, 111, {0, 1, 0, 0}}, {176, 111, {0, 0, 1, 0}}}, {}},
+        {7, {{48, 127, {0, 1, 0}}, {80, 127, {1, 1, 0}}, {112, 127, {2, 1, 0}}, {130, 127, {40, 1, 0}}}, {}},
+        {27, {{100, 79, {1, 0}}}, {}},
+        {27, {{40, 95, {0, 1}}}, {}},  // a second box group is never read
+    };
+    auto parsed = parse_level_entities(1, aw::write_level(plain_map(16, 10), groups));
+    ASSERT_TRUE(parsed) << parsed.error();
+    Resources resources(dir.path());
+    auto footprints = load_footprints(resources, *parsed);
+    ASSERT_TRUE(footprints) << footprints.error();
+    const std::vector<Footprint> expected{
+        {0, 27, 6, 1, 1, 3, 0x0201, 0},  // box with sprite frame 1, 16 x 48, not climbable
+        {0, 27, 6, 4, 1, 1, 0x0001, 0},
+        {0, 7, 3, 5, 2, 2, 0x0001, 0},   // action 0
+        // record 1: action 2 does not loop; record 3: action 80 is beyond the set
+        {2, 7, 7, 4, 1, 3, 0x0001, 0},   // action 4
+        {0, 35, 10, 4, 1, 3, 0x0001, 0},  // closed door, action 4
+        {1, 35, 11, 5, 2, 2, 0, 0x0001},  // open door, action 0
+    };
+    EXPECT_EQ(*footprints, expected);
+}
+
+TEST(Footprints, MissingResourcesAreReportedInDebugForm) {
+    testing_support::TempDir dir;
+    const auto level_with = [](std::uint32_t type) {
+        auto parsed = parse_level_entities(1, aw::write_level(plain_map(4, 4), {{type, {{16, 16, {}}}, {}}}));
+        EXPECT_TRUE(parsed);
+        return *parsed;
+    };
+    Resources resources(dir.path());
+    // Nothing to build: no resources needed.
+    auto none = load_footprints(resources, level_with(26));
+    ASSERT_TRUE(none) << none.error();
+    EXPECT_TRUE(none->empty());
+
+    auto no_pack = load_footprints(resources, level_with(27));
+    ASSERT_FALSE(no_pack);
+    EXPECT_TRUE(no_pack.error().starts_with("RpError(\"")) << no_pack.error();
+    EXPECT_NE(no_pack.error().find("RP6: "), std::string::npos) << no_pack.error();
+
+    testing_support::write_bytes(dir / "RP6", aw::write_pack({{one_piece_actions({{0, 1}})}}));
+    EXPECT_EQ(load_footprints(resources, level_with(27)).error(), "RpError(\"resource 6146 (RP6 chunk 2) missing\")");
+    testing_support::write_bytes(dir / "RP2", aw::write_pack({{one_piece_actions({{0, 1}})}}));
+    EXPECT_EQ(load_footprints(resources, level_with(35)).error(), "RpError(\"resource 2049 (RP2 chunk 1) missing\")");
 }

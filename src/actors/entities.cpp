@@ -228,4 +228,66 @@ std::pair<std::int32_t, std::int32_t> action_bbox(const AnimSet& anim_set, const
     return {static_cast<std::int32_t>(right - left), static_cast<std::int32_t>(bottom - top)};
 }
 
+namespace {
+
+struct SetPair {
+    AnimSet anim;
+    SpriteSet sprites;
+};
+
+// A missing chunk or sprite set reports the resource error in its debug form.
+std::expected<SetPair, std::string> load_sets(Resources& resources, std::uint32_t anim_id, std::uint32_t sprite_id) {
+    auto bytes = resources.chunk(anim_id);
+    if (!bytes) return std::unexpected(bytes.error().debug());
+    SetPair sets{load_anim_set(*bytes), {}};
+    auto sprites = resources.sprite_set(sprite_id);
+    if (!sprites) return std::unexpected(sprites.error().debug());
+    sets.sprites = std::move(*sprites);
+    return sets;
+}
+
+}  // namespace
+
+std::expected<std::vector<Footprint>, std::string> load_footprints(Resources& resources,
+                                                                   const LevelEntities& entities) {
+    std::vector<Footprint> out;
+    if (const EntityGroup* boxes = entities.group(27)) {
+        auto sets = load_sets(resources, 6144, 6146);
+        if (!sets) return std::unexpected(sets.error());
+        for (std::size_t m = 0; m < boxes->count(); ++m) {
+            const auto [x, y] = boxes->positions[m];
+            const auto [w, h] = action_bbox(sets->anim, sets->sprites, boxes->value(m, 2, 0));
+            const bool climbable = boxes->value(m, 2, 1) != 0;
+            const std::int32_t tx = x / 16, ty = y / 16, tw = w / 16, th = h / 16;
+            out.push_back({m, 27, tx, ty - th, tw, th, static_cast<std::uint16_t>(0x0201 | (climbable ? 0x0008 : 0)), 0});
+            out.push_back({m, 27, tx, ty, 1, 1, 0x0001, 0});
+        }
+    }
+    if (const EntityGroup* solids = entities.group(7)) {
+        auto sets = load_sets(resources, 2048, 2051);
+        if (!sets) return std::unexpected(sets.error());
+        for (std::size_t i = 0; i < solids->count(); ++i) {
+            const std::uint32_t action = 2 * solids->value(i, 3, 0);
+            // An action beyond the table cannot say it loops; such a record marks nothing.
+            if (action >= sets->anim.actions.size()) continue;
+            if (((sets->anim.actions[action] >> 10) & 63u) == 0) continue;
+            const auto [x, y] = solids->positions[i];
+            const auto [w, h] = action_bbox(sets->anim, sets->sprites, action);
+            out.push_back({i, 7, x / 16, y / 16 - h / 16, w / 16, h / 16, 0x0001, 0});
+        }
+    }
+    if (const EntityGroup* doors = entities.group(35)) {
+        auto sets = load_sets(resources, 2049, 2052);
+        if (!sets) return std::unexpected(sets.error());
+        for (std::size_t i = 0; i < doors->count(); ++i) {
+            const auto [x, y] = doors->positions[i];
+            const auto [w, h] = action_bbox(sets->anim, sets->sprites, 4 * doors->value(i, 4, 1));
+            const bool open = doors->value(i, 4, 2) != 0;
+            out.push_back({i, 35, x / 16, y / 16 - h / 16 + 1, w / 16, h / 16, static_cast<std::uint16_t>(open ? 0 : 1),
+                           static_cast<std::uint16_t>(open ? 1 : 0)});
+        }
+    }
+    return out;
+}
+
 }  // namespace stormrend_oathfall_pc
