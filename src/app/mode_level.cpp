@@ -139,11 +139,7 @@ int run_level(const CommandLine& cl) {
     const Image& sheet = *tileset->image;
     std::cout << "tileset " << sheet.width << "x" << sheet.height << "\n";
 
-    Framebuffer view;
-    view.width = 240;
-    view.height = 320;
-    view.scale = 1;
-    view.pixels.assign(std::size_t{240} * 320, 0);
+    Framebuffer view = Framebuffer::game();
     draw_view(*level, sheet, view, x, y);
     write_png(prefix + "-view.png", view.width, view.height, view.pixels, "write level view");
     const Image full = draw_full(*level, sheet);
