@@ -1,0 +1,105 @@
+#include "art/brute.hpp"
+
+#include <cmath>
+
+namespace stormrend_oathfall_pc::demo {
+
+namespace {
+
+constexpr int kW = 40, kH = 48;
+
+struct Pose {
+    float lean = 0;                   // torso shift to the right
+    float bob = 0;                    // whole body down
+    Vec l_foot{13, 47}, r_foot{27, 47};
+    Vec l_hand{6, 34}, r_hand{34, 34};
+    float glow = 0.5f;                // rune brightness
+};
+
+float capsule(Vec a, Vec b, float r, float x, float y) { return segment_distance(a, b, x, y) - r; }
+
+Scene brute_scene(Pose p) {
+    return [p](float x, float y) {
+        const float b = p.bob, l = p.lean;
+        const Vec hip_l{16 + l * 0.5f, 33 + b}, hip_r{24 + l * 0.5f, 33 + b};
+        const Vec sh_l{10 + l, 19 + b}, sh_r{30 + l, 19 + b};
+        const Vec head{20 + l * 1.2f, 11 + b};
+        // Parts from front to back: hands/arms, head, torso, legs.
+        const float arm_l = std::min(capsule(sh_l, p.l_hand, 3.4f, x, y), std::hypot(x - p.l_hand.x, y - p.l_hand.y) - 4.6f);
+        const float arm_r = std::min(capsule(sh_r, p.r_hand, 3.4f, x, y), std::hypot(x - p.r_hand.x, y - p.r_hand.y) - 4.6f);
+        const float head_d = std::hypot((x - head.x) * 1.1f, y - head.y) - 5.0f;
+        const float torso = std::hypot((x - 20 - l * 0.8f) / 12.5f, (y - 24 - b) / 10.5f) * 10.5f - 10.5f;
+        const float leg_l = capsule(hip_l, p.l_foot, 3.6f, x, y);
+        const float leg_r = capsule(hip_r, p.r_foot, 3.6f, x, y);
+        const float parts[5] = {std::min(arm_l, arm_r), head_d, torso, leg_l, leg_r};
+        const float body = std::min(std::min(parts[0], parts[1]), std::min(parts[2], std::min(parts[3], parts[4])));
+        if (body > 0) return Paint::none();
+        if (body > -1) return Paint::solid(kInk);
+        // Which part is on top decides the shading; a dark seam separates the parts.
+        int top = 4;
+        for (int i = 0; i < 5; ++i)
+            if (parts[i] <= 0) {
+                top = i;
+                break;
+            }
+        if (parts[top] > -0.9f) return Paint::solid(kStone0);
+        // Eyes and the chest rune.
+        if (top == 1 && y > head.y - 1 && y < head.y + 1.2f && std::abs(std::abs(x - head.x) - 2.2f) < 0.9f)
+            return Paint::solid(p.glow > 0.6f ? kRune3 : kRune2);
+        if (top == 2) {
+            const float rx = x - 20 - l * 0.8f, ry = y - 23 - b;
+            const float rune = std::min(std::abs(rx) + std::abs(ry) - 3.5f, std::max(std::abs(rx) - 0.6f, std::abs(ry) - 6.0f));
+            if (std::abs(rune) < 0.7f) return Paint::along(kRampRune, 0.4f + p.glow * 0.6f);
+        }
+        // Stone: light from the upper left, cracked texture.
+        const float nx = -1, ny = -1.2f;
+        const float edge = std::min(parts[top] + 3, 0.0f);
+        const float light = clamp01(0.55f + (edge * 0.0f) + ((x - 20) * nx + (y - 24) * ny) / 60.0f);
+        const float grain = fbm(x * 0.35f, y * 0.35f, 41, 3);
+        if (std::abs(grain - 0.5f) < 0.02f) return Paint::solid(kStone0);
+        return Paint::along(kRampStone, clamp01(light * 0.8f + (grain - 0.5f) * 0.5f + 0.1f));
+    };
+}
+
+}  // namespace
+
+std::vector<Piece> brute_pieces(const PaletteArray& pal) {
+    std::vector<Pose> poses(6);
+    poses[1].l_foot = {9, 47};
+    poses[1].r_foot = {30, 46};
+    poses[1].bob = 1;
+    poses[1].l_hand = {9, 35};
+    poses[1].r_hand = {31, 33};
+    poses[2].l_foot = {16, 46};
+    poses[2].r_foot = {25, 47};
+    poses[2].l_hand = {4, 33};
+    poses[2].r_hand = {36, 35};
+    poses[3].l_hand = {12, 8};
+    poses[3].r_hand = {28, 7};
+    poses[3].lean = -2;
+    poses[3].glow = 1;
+    poses[4].l_hand = {17, 41};
+    poses[4].r_hand = {27, 41};
+    poses[4].lean = 2;
+    poses[4].bob = 3;
+    poses[4].glow = 1;
+    poses[5].lean = -3;
+    poses[5].l_hand = {4, 28};
+    poses[5].r_hand = {33, 27};
+    poses[5].glow = 0;
+    std::vector<Piece> out;
+    for (const auto& p : poses) out.push_back(piece_at(render(brute_scene(p), kW, kH, pal), -kW / 2, -kH));
+    return out;
+}
+
+PaletteArray ember_palette() {
+    PaletteArray pal{};
+    for (std::size_t i = 0; i < pal.size(); ++i) pal[i] = palette()[i];
+    // Stone becomes scorched basalt, the rune light becomes fire.
+    const Rgb basalt[5] = {{34, 22, 24}, {58, 34, 32}, {86, 50, 40}, {120, 70, 48}, {156, 98, 64}};
+    for (int i = 0; i < 5; ++i) pal[kStone0 + i] = basalt[i];
+    for (int i = 0; i < 4; ++i) pal[kRune0 + i] = palette()[kEmber1 + i];
+    return pal;
+}
+
+}  // namespace stormrend_oathfall_pc::demo

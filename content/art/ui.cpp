@@ -1,0 +1,423 @@
+#include "art/ui.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "art/shapes.hpp"
+
+namespace stormrend_oathfall_pc::demo {
+
+namespace {
+
+// Colours of the text grids.
+const std::string& legend() {
+    static const std::string l = {
+        'K', static_cast<char>(kBlack),   'k', static_cast<char>(kInk),     'd', static_cast<char>(kGold0),
+        'g', static_cast<char>(kGold1),   'G', static_cast<char>(kGold2),   'y', static_cast<char>(kGold3),
+        'Y', static_cast<char>(kGold4),   'w', static_cast<char>(kBone2),   'W', static_cast<char>(kBone1),
+        'b', static_cast<char>(kBronze0), 'B', static_cast<char>(kBronze1), 'n', static_cast<char>(kBronze2),
+        'm', static_cast<char>(kStone0),  's', static_cast<char>(kStone1),  'S', static_cast<char>(kStone2),
+        't', static_cast<char>(kStone3),  'T', static_cast<char>(kStone4),  'r', static_cast<char>(kRune0),
+        'R', static_cast<char>(kRune1),   'q', static_cast<char>(kRune2),   'Q', static_cast<char>(kRune3),
+        'e', static_cast<char>(kEmber1),  'E', static_cast<char>(kEmber2),  'f', static_cast<char>(kEmber3),
+        'F', static_cast<char>(kEmber4),  'c', static_cast<char>(kCrimson0), 'C', static_cast<char>(kCrimson1),
+        'u', static_cast<char>(kStorm1),  'U', static_cast<char>(kStorm3),  'v', static_cast<char>(kStorm5),
+        'l', static_cast<char>(kBolt0),   'L', static_cast<char>(kBolt1),   'Z', static_cast<char>(kBolt2),
+        'n', static_cast<char>(kBronze2), 'o', static_cast<char>(kNight2),  'O', static_cast<char>(kNight4),
+    };
+    return l;
+}
+
+IndexedImage grid(const std::vector<std::string_view>& rows) { return from_grid(rows, legend()); }
+
+IndexedImage transposed(const IndexedImage& src) {
+    IndexedImage out(src.height, src.width);
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) out.set(y, x, src.at(x, y));
+    return out;
+}
+
+IndexedImage flipped(const IndexedImage& src) {
+    IndexedImage out(src.width, src.height);
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) out.set(x, src.height - 1 - y, src.at(x, y));
+    return out;
+}
+
+Piece pixel_piece(const IndexedImage& img, int ax, int ay) { return piece_at(from_pixels(img), ax, ay); }
+
+}  // namespace
+
+std::vector<Piece> arrow_pieces() {
+    const IndexedImage left = grid({
+        ".....kk.",
+        "....kYk.",
+        "...kYyk.",
+        "..kYyGk.",
+        ".kYyGGk.",
+        "..kyGgk.",
+        "...kGgk.",
+        "....kdk.",
+        ".....kk.",
+    });
+    // The left and right arrows stand a little apart from the text they frame.
+    return {
+        pixel_piece(transposed(left), -4, -2),
+        pixel_piece(flipped(transposed(left)), -4, -2),
+        pixel_piece(left, -22, -2),
+        pixel_piece(mirrored(left), 22, -2),
+    };
+}
+
+std::vector<Piece> corner_pieces() {
+    const IndexedImage top_left = grid({
+        "kkkkkkkkkk..",
+        "kYYyyGGgdk..",
+        "kYkkkkkkk...",
+        "kykGGk......",
+        "kykGk.......",
+        "kGkk.kk.....",
+        "kGk..kYk....",
+        "kgk...kk....",
+        "kdk.........",
+        "kk..........",
+    });
+    // Drawn at the panel's corners: (12, 78), (12, 268), (228, 78), (228, 268).
+    return {
+        pixel_piece(top_left, -1, -1),
+        pixel_piece(flipped(top_left), -1, -8),
+        pixel_piece(mirrored(top_left), -10, -1),
+        pixel_piece(flipped(mirrored(top_left)), -10, -8),
+    };
+}
+
+std::vector<Piece> dialog_pieces() {
+    const IndexedImage corner = grid({
+        "..kkkkkk",
+        ".kBnnnnn",
+        "kBnBBBBB",
+        "knBbbbbb",
+        "knBbk...",
+        "knBb....",
+        "knBb....",
+        "knBb....",
+    });
+    const IndexedImage edge_h = grid({
+        "kkkkkkkk",
+        "nnnnnnnn",
+        "BBBBBBBB",
+        "bbbbbbbb",
+    });
+    const IndexedImage edge_v = transposed(edge_h);
+    return {
+        pixel_piece(corner, 0, 0),
+        pixel_piece(mirrored(corner), -8, 0),
+        pixel_piece(flipped(corner), 0, -8),
+        pixel_piece(flipped(mirrored(corner)), -8, -8),
+        pixel_piece(edge_h, 0, 0),
+        pixel_piece(flipped(edge_h), 0, -4),
+        pixel_piece(edge_v, 0, 0),
+        pixel_piece(mirrored(edge_v), -4, 0),
+    };
+}
+
+std::vector<Piece> hud_pieces() {
+    std::vector<Piece> out;
+    // Frame 0: the bronze plate behind the weapon socket, the two bars and the orb counter,
+    // in screen coordinates.
+    const Scene plate = [](float x, float y) {
+        auto d = [](float px, float py) {
+            const float a = rounded_box(px, py, 0, -4, 40, 38, 6);
+            const float b = rounded_box(px, py, 30, 8, 112, 24, 4);
+            const float c = rounded_box(px, py, 38, 20, 78, 38, 5);
+            return std::min(a, std::min(b, c));
+        };
+        // Recesses: the weapon socket, the bar groove, the counter window.
+        const float socket = rounded_box(x, y, 4, 15, 24, 35, 3);
+        const float groove = rounded_box(x, y, 40, 11, 110, 21, 1);
+        const float window = rounded_box(x, y, 44, 23, 73, 36, 3);
+        const float recess = std::min(socket, std::min(groove, window));
+        if (d(x, y) <= 0 && recess <= 0) {
+            if (recess > -1) return Paint::solid(kBronze0);
+            return Paint::along(kRampNight, 0.15f + 0.25f * clamp01((y - 10) / 26));
+        }
+        BevelStyle st;
+        st.seed = 7;
+        return bevel(d, x, y, 0, 38, st);
+    };
+    out.push_back(piece_at(render(plate, 112, 38), 0, 0));
+    // Frames 1-4: rivets and the storm gem at the plate's top corner.
+    const IndexedImage rivet = grid({
+        ".kk.",
+        "kYGk",
+        "kGdk",
+        ".kk.",
+    });
+    const IndexedImage gem = grid({
+        "..kkk..",
+        ".kLZLk.",
+        "kqLZLRk",
+        "kRqLqRk",
+        ".kRqRk.",
+        "..krk..",
+        "...k...",
+    });
+    out.push_back(pixel_piece(rivet, 32, 2));
+    out.push_back(pixel_piece(rivet, 104, 14));
+    out.push_back(pixel_piece(rivet, 70, 31));
+    out.push_back(pixel_piece(gem, 16, 3));
+    // Frames 5-10: weapon icons, 16 by 16, by weapon mode.
+    const std::vector<std::vector<std::string_view>> icons = {
+        {   // 0: twin blades
+            "..............kk",
+            ".............kwk",
+            "kk..........kwUk",
+            "kwk........kwUk.",
+            "kUwk......kwUk..",
+            ".kUwk....kwUk...",
+            "..kUwk..kwUk....",
+            "...kUwkkwUk.....",
+            "....kUwwUk......",
+            "....kkUUkk......",
+            "...kGk.kkGk.....",
+            "..kGk.kk..kGk...",
+            ".kgkkYk...kkgk..",
+            "kdk.kGk......kdk",
+            "kk...kk.......kk",
+            "................",
+        },
+        {   // 1: storm hammer
+            "...kkkkkkkk.....",
+            "..kTTTTTTTtk....",
+            ".kTtttttttSsk...",
+            ".kTtqqqqttSsk...",
+            ".kTtttttttSsk...",
+            "..ksSSSSSSsk....",
+            "...kkkGGkkk.....",
+            "......kGk.......",
+            "......kGk.......",
+            "......kgk.......",
+            "......kGk.......",
+            "......kgk.......",
+            "......kGk.......",
+            ".....kYGdk......",
+            "......kdk.......",
+            ".......k........",
+        },
+        {   // 2: storm channel
+            ".........kk.....",
+            "........kLk.....",
+            ".......kLZk.....",
+            "......kLZk......",
+            ".....kLZLkkk....",
+            "....kLZZZZLk....",
+            "...kkkkLZLk.....",
+            "......kLZk......",
+            ".....kLZk.......",
+            "....kLZkk.......",
+            "...kLZLLk.......",
+            "..kqLkkk........",
+            ".kqqk...........",
+            ".kqk............",
+            "..k.............",
+            "................",
+        },
+        {   // 3: orb burst
+            "......kkkk......",
+            "....kkRqqRkk....",
+            "...kRqQQQqRk....",
+            "..kRqQZZZQqRk...",
+            "..kqQZZZZZQqk...",
+            ".kRqQZZZZZQqRk..",
+            ".kRqQZZZZZQqRk..",
+            ".kRqQQZZZQQqRk..",
+            "..kRqQQQQQqRk...",
+            "..kRRqqqqqRRk...",
+            "...kkRRRRRkk....",
+            ".....kkkkk......",
+            "..k.......k.....",
+            ".kqk.....kqk....",
+            "..k.......k.....",
+            "................",
+        },
+        {   // 4: ember bow
+            "....kk..........",
+            "...kEk..........",
+            "..kEfkkkkkkkkk..",
+            "..kEk.........k.",
+            ".kEk..........k.",
+            ".kek.kkkkkkkk.k.",
+            ".kek.kwwwwwwYkk.",
+            ".kek.kkkkkkkk.k.",
+            ".kEk..........k.",
+            "..kEk.........k.",
+            "..kEfkkkkkkkkk..",
+            "...kEk..........",
+            "....kk..........",
+            "................",
+            "................",
+            "................",
+        },
+        {   // 5: warden shield
+            "..kkkkkkkkkkkk..",
+            ".kYyyyyyyyyyyGk.",
+            ".kyGBBBBBBBBGgk.",
+            ".kyBnnnqqnnnBgk.",
+            ".kyBnnqQQqnnBgk.",
+            ".kyBnqQZZQqnBgk.",
+            ".kyBnnqQQqnnBgk.",
+            ".kyBnnnqqnnnBgk.",
+            "..kyBnnnnnnBgk..",
+            "..kyBBnnnnBBgk..",
+            "...kyBBnnBBgk...",
+            "....kyBBBBgk....",
+            ".....kyGGgk.....",
+            "......kddk......",
+            ".......kk.......",
+            "................",
+        },
+    };
+    for (const auto& rows : icons) out.push_back(pixel_piece(grid(rows), 0, 0));
+    return out;
+}
+
+std::vector<Piece> rune_pieces() {
+    // A storm rune turning: eight frames, each a ring with three spokes at a new angle,
+    // centred on the position.
+    std::vector<Piece> out;
+    for (int f = 0; f < 8; ++f) {
+        const float turn = static_cast<float>(f) * 3.14159265f / 12.0f;
+        const Scene rune = [turn](float x, float y) {
+            const float cx = 12, cy = 12;
+            const float dx = x - cx, dy = y - cy;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            if (r > 11.5f) return Paint::none();
+            if (r > 10.5f) return Paint::solid(kInk);
+            if (r > 8.5f) return Paint::along(kRampRune, 0.35f + 0.5f * clamp01((cy - y) / 12 + 0.5f));
+            if (r > 7.5f) return Paint::solid(kInk);
+            for (int s = 0; s < 3; ++s) {
+                const float a = turn + static_cast<float>(s) * 2.0943951f;
+                const Vec tip{cx + std::cos(a) * 7.0f, cy + std::sin(a) * 7.0f};
+                const float dist = segment_distance({cx, cy}, tip, x, y);
+                if (dist < 0.9f) return Paint::along(kRampBolt, 1.0f - r / 9.0f);
+                if (dist < 1.8f) return Paint::solid(kRune1);
+            }
+            if (r < 2.2f) return Paint::solid(kBolt2);
+            return Paint::none();
+        };
+        out.push_back(piece_at(render(rune, 24, 24), -12, -12));
+    }
+    return out;
+}
+
+std::vector<Piece> upgrade_pieces() {
+    // Heart crystal (health) and storm spark (magic), each with a glint that travels over
+    // four frames. Drawn centred over (120, 108) of the upgrade panel.
+    std::vector<Piece> out;
+    for (int kind = 0; kind < 2; ++kind)
+        for (int f = 0; f < 4; ++f) {
+            const float glint = -12.0f + static_cast<float>(f) * 9.0f;
+            const Scene crystal = [kind, glint](float x, float y) {
+                const float cx = 24, cy = 24;
+                const float dx = x - cx, dy = y - cy;
+                float d;
+                if (kind == 0) {
+                    // A heart: two lobes over a downward point.
+                    const float l = std::hypot(dx + 8, dy + 6) - 10;
+                    const float r = std::hypot(dx - 8, dy + 6) - 10;
+                    const float point = std::max(std::abs(dx) * 0.9f + dy + 2 - 18, -(dy + 6));
+                    d = std::min(std::min(l, r), point);
+                } else {
+                    // A four-pointed star.
+                    const float ax = std::abs(dx), ay = std::abs(dy);
+                    d = std::min(ax * 0.28f + ay, ax + ay * 0.28f) - 19;
+                }
+                if (d > 0) return Paint::none();
+                if (d > -1.2f) return Paint::solid(kInk);
+                const Ramp ramp = kind == 0 ? Ramp{kCrimson0, 2} : kRampRune;
+                // Facets: light from the upper left, a glint band moving across.
+                const float facet = ((dx < 0) != (dy < 0)) ? 0.25f : 0.0f;
+                const float light = clamp01(0.75f - (dx + dy) / 48.0f - facet);
+                const float band = std::abs((dx - dy) * 0.7f - glint);
+                if (band < 1.6f && d < -2.5f) return Paint::solid(kBolt2);
+                if (kind == 0) {
+                    if (light > 0.8f) return Paint::solid(kEmber4);
+                    if (light > 0.55f) return Paint::solid(kEmber2);
+                    return Paint::along(ramp, light * 1.4f);
+                }
+                return Paint::along(ramp, 0.2f + light * 0.8f);
+            };
+            out.push_back(piece_at(render(crystal, 48, 48), -24, -24));
+        }
+    return out;
+}
+
+std::vector<Piece> marker_pieces() {
+    // Key prompts (a key cap with an arrow or a blade) in two flashes each, and the
+    // weakened mark, all drawn above an enemy's head.
+    std::vector<Piece> out;
+    const IndexedImage up = grid({
+        "............",
+        ".....kk.....",
+        "....kZLk....",
+        "...kZLLLk...",
+        "..kZLLLLLk..",
+        "..kkkLLkkk..",
+        "....kLLk....",
+        "....kLLk....",
+        "....kLLk....",
+        "....kkkk....",
+        "............",
+        "............",
+    });
+    const IndexedImage blade = grid({
+        "............",
+        "..........k.",
+        ".........kZk",
+        "........kZk.",
+        ".......kZk..",
+        "......kZk...",
+        "..k..kZk....",
+        "...kkZk.....",
+        "...kYk......",
+        "..kYkk......",
+        ".kdk..k.....",
+        "..k.........",
+    });
+    auto key = [](const IndexedImage& sign, bool lit) {
+        IndexedImage cap(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool edge = x == 0 || y == 0 || x == 15 || y == 15;
+                const bool corner = (x == 0 || x == 15) && (y == 0 || y == 15);
+                if (corner) continue;
+                cap.set(x, y, edge ? kInk : y >= 13 ? kStone1 : lit ? kGold2 : kStone3);
+            }
+        cap.blit(sign, 2, 1);
+        return cap;
+    };
+    // Frames 0-9: up, left, strike, right, down, each plain and lit.
+    const IndexedImage signs[5] = {up, transposed(up), blade, mirrored(transposed(up)), flipped(up)};
+    for (const auto& s : signs) {
+        out.push_back(pixel_piece(key(s, false), -8, -40));
+        out.push_back(pixel_piece(key(s, true), -8, -42));
+    }
+    // Frames 10-11: the weakened mark, a cracked crimson diamond, pulsing.
+    const IndexedImage mark = grid({
+        "....kk....",
+        "...kCCk...",
+        "..kCFCck..",
+        ".kCFkCcck.",
+        "kCCCkkCcck",
+        "kcCCCkkcck",
+        ".kcCCCkck.",
+        "..kccCck..",
+        "...kcck...",
+        "....kk....",
+    });
+    out.push_back(pixel_piece(mark, -5, -36));
+    out.push_back(pixel_piece(mark, -5, -38));
+    return out;
+}
+
+}  // namespace stormrend_oathfall_pc::demo
