@@ -19,16 +19,17 @@ Paint banner(float x, float y) {
     if (db < 0.7f) return Paint::solid(kBolt2);
     if (db < 1.6f) return Paint::solid(kBolt1);
     const float v = y / kBannerHeight;
-    const float cloud = fbm(x * 0.045f, y * 0.11f, 3, 5);
-    const float glow = clamp01(1.0f - std::hypot(x - 205, (y - 22) * 1.6f) / 70.0f);
-    const float density = cloud + v * 0.35f - 0.45f;
+    const float cloud = fbm(x * 0.022f, y * 0.07f, 3, 5);
+    const float glow = clamp01(1.0f - std::hypot(x - 205, (y - 22) * 1.4f) / 90.0f);
+    const float density = cloud + v * 0.25f - 0.52f;
     if (density > 0) {
-        // Cloud body on the storm ramp: lit from the bolt, darker at the bottom of each billow.
-        const float shade = fbm(x * 0.045f, (y - 2.5f) * 0.11f, 3, 5) - cloud;
-        const float t = clamp01(0.25f + density * 0.9f + glow * 0.55f - shade * 3.0f - v * 0.15f);
+        // Cloud bodies on the storm ramp, their undersides lit by the bolt.
+        const float above = fbm(x * 0.022f, (y - 3) * 0.07f, 3, 5);
+        const float rim = clamp01((above - cloud) * 8.0f);
+        const float t = clamp01(0.05f + density * 1.1f + glow * 0.5f + rim * (0.2f + glow * 0.5f));
         return Paint::along(kRampStorm, t);
     }
-    return Paint::along(kRampNight, clamp01(0.3f + v * 0.55f + glow * 0.4f));
+    return Paint::along(kRampNight, clamp01(0.15f + v * 0.45f + glow * 0.35f));
 }
 
 // Frame 1: a gold rail with teal studs.
@@ -93,52 +94,69 @@ Paint landscape(float x, float y) {
         return edge ? Paint::along(kRampStorm, 0.3f + glow * 0.4f) : Paint::along(kRampNight, t);
     }
     // Sky: black at the top edge (it meets the screen's black), storm light around the bolt,
-    // slanting rain in front of the clouds.
+    // heavy clouds lit from below, slanting rain in front of them.
+    const float fade = smoothstep(4, 70, y);
     const float v = y / 150.0f;
-    const float rain = hash01(static_cast<std::uint32_t>(std::floor(x + y * 0.35f)), 77);
-    const float rain_phase = std::fmod(y + hash01(static_cast<std::uint32_t>(std::floor(x + y * 0.35f)), 78) * 40, 40.0f);
-    if (y > 20 && rain > 0.93f && rain_phase < 7) return Paint::along(kRampStorm, 0.2f + glow * 0.4f);
-    const float cloud = fbm(x * 0.03f, y * 0.07f, 6, 5);
-    const float dens = cloud - 0.52f + v * 0.1f;
-    if (dens > 0 && y > 8) return Paint::along(kRampStorm, clamp01(dens * 1.8f + glow * 0.6f - 0.05f));
-    return Paint::along(kRampNight, clamp01(v * 0.55f + glow * 0.45f - 0.05f));
+    const auto column = static_cast<std::uint32_t>(std::floor(x + y * 0.35f));
+    const float rain = hash01(column, 77);
+    const float rain_phase = std::fmod(y + hash01(column, 78) * 40, 40.0f);
+    if (y > 30 && rain > 0.94f && rain_phase < 6) return Paint::along(kRampStorm, (0.15f + glow * 0.45f) * fade);
+    const float cloud = fbm(x * 0.016f, y * 0.045f, 6, 5);
+    const float dens = (cloud - 0.5f + v * 0.12f) * fade;
+    if (dens > 0) {
+        const float above = fbm(x * 0.016f, (y - 4) * 0.045f, 6, 5);
+        const float rim = clamp01((above - cloud) * 9.0f);  // undersides catch the bolt's light
+        return Paint::along(kRampStorm, clamp01(dens * 1.2f + glow * 0.55f * fade + rim * glow * 0.5f));
+    }
+    return Paint::along(kRampNight, clamp01((v * 0.5f + glow * 0.5f) * fade));
 }
 
-// Frame 3 (44 by 92): the keeper seen from behind, cloak streaming in the wind, blade down.
+// Frame 3 (44 by 92): the keeper seen from behind, hood up, cloak streaming in the wind,
+// blade lowered; the bolt to the right rims the figure with cold light.
 Paint keeper(float x, float y) {
-    static const std::vector<Vec> cloak = {{12, 17}, {26, 17}, {29, 24}, {31, 34}, {36, 44}, {43, 55},
-                                           {40, 62}, {43, 70}, {35, 74}, {30, 79}, {22, 80}, {12, 82},
-                                           {9, 70},  {10, 50}, {9, 30}};
-    static const std::vector<Vec> blade = {{31.5f, 48}, {33.5f, 48}, {38.5f, 88}, {37.5f, 90}, {36.5f, 88}};
-    const float head = std::hypot(x - 19, y - 11) - 6.2f;
+    static const std::vector<Vec> hood = {{13, 5}, {18, 1}, {23, 3}, {26, 9}, {26, 16}, {12, 16}, {11, 10}};
+    static const std::vector<Vec> cloak = {{11, 16}, {27, 16}, {30, 25}, {33, 35}, {38, 44}, {44, 54},
+                                           {40, 58}, {44, 66}, {37, 69}, {33, 75}, {26, 76}, {20, 79},
+                                           {14, 77}, {9, 78},  {8, 64},  {9, 42},  {8, 26}};
+    static const std::vector<Vec> blade = {{31.2f, 48}, {33.8f, 48}, {38.6f, 87}, {37.6f, 90}, {36.4f, 87}};
+    auto inside_figure = [](float px, float py) {
+        return inside_polygon(hood, px, py) || inside_polygon(cloak, px, py) ||
+               (py > 74 && py < 91 && ((px > 13 && px < 17.5f) || (px > 20.5f && px < 25)));
+    };
     const bool in_blade = inside_polygon(blade, x, y);
-    const bool guard = y > 45.5f && y < 48 && x > 28 && x < 37;
-    const bool grip = std::abs(x - 31.2f) < 1.2f && y > 41 && y < 46;
-    const bool legs = y > 78 && y < 91 && ((x > 13 && x < 17.5f) || (x > 20 && x < 24.5f));
-    const bool in_cloak = inside_polygon(cloak, x, y);
     if (in_blade) {
-        if (std::abs(x - (32.5f + (y - 48) * 0.125f)) < 0.6f && static_cast<int>(y) % 7 < 3 && y < 84)
+        if (std::abs(x - (32.5f + (y - 48) * 0.13f)) < 0.6f && static_cast<int>(y) % 6 < 3 && y < 84)
             return Paint::solid(kRune3);
-        return Paint::along(kRampStorm, clamp01(0.95f - (y - 48) / 60.0f));
+        return Paint::along(kRampStorm, clamp01(1.0f - (y - 48) / 55.0f));
     }
-    if (guard) return Paint::solid(y < 46.5f ? kGold3 : kGold1);
-    if (grip) return Paint::solid(kBronze1);
-    if (head <= 0) {
-        if (head > -1) return Paint::solid(kInk);
-        // Hood, lit on its right by the bolt.
-        if (std::hypot(x - 19 - 1.2f, y - 11 + 1.0f) - 6.2f > -1.2f && x > 20) return Paint::solid(kCrimson1);
-        return Paint::along(Ramp{kCrimson0, 2}, clamp01((x - 13) / 14.0f) * 0.6f);
+    if (y > 45.5f && y < 48 && x > 27.5f && x < 37.5f) return Paint::solid(y < 46.6f ? kGold3 : kGold1);
+    if (std::abs(x - 31.3f) < 1.2f && y > 40.5f && y < 46) return Paint::solid(kBronze1);
+    if (std::hypot(x - 31.3f, y - 40) < 1.6f) return Paint::solid(kGold2);
+    if (!inside_figure(x, y)) return Paint::none();
+    // Outline: ink where the figure ends on the left, cold rim light on the right.
+    if (!inside_figure(x + 1.2f, y - 0.7f)) return Paint::solid(kBolt0);
+    if (!inside_figure(x - 1.0f, y) || !inside_figure(x, y + 1.0f) || !inside_figure(x, y - 1.0f))
+        return Paint::solid(kInk);
+    if (inside_polygon(hood, x, y)) {
+        // The hood: deep crimson, a seam down its back.
+        if (std::abs(x - 18.5f - (y - 2) * 0.05f) < 0.5f && y > 3) return Paint::solid(kCrimson0);
+        return Paint::along(Ramp{kCrimson0, 2}, clamp01((x - 12) / 16.0f + 0.2f));
     }
-    if (in_cloak) {
-        const bool rim = !inside_polygon(cloak, x + 1.3f, y - 0.8f);
-        if (rim) return Paint::solid(kEmber2);
-        if (!inside_polygon(cloak, x - 1, y)) return Paint::solid(kInk);
-        // Folds: darker grooves running down the cloak.
-        const float fold = std::sin(x * 0.9f + y * 0.12f) * 0.5f + 0.5f;
-        return Paint::along(Ramp{kCrimson0, 2}, clamp01(fold * 0.6f + (x - 10) / 60.0f));
+    // Pauldrons with gold rims on the shoulders.
+    for (const float cx : {13.0f, 25.0f}) {
+        const float e = std::hypot((x - cx) / 4.6f, (y - 18.5f) / 3.0f);
+        if (e < 1) return e > 0.72f ? Paint::solid(kGold2) : Paint::along(kRampStone, 0.3f + (x - cx + 4) / 16.0f);
     }
-    if (legs) return Paint::solid(y > 86 ? kInk : kStone0);
-    return Paint::none();
+    if (y > 74 && !inside_polygon(cloak, x, y)) {
+        if (y > 86) return Paint::solid(kStone0);  // boots
+        return Paint::solid(kNight1);
+    }
+    // Cloak: folds running with the wind, a gold hem.
+    float hem = 99;
+    for (std::size_t i = 9; i < 15; ++i) hem = std::min(hem, segment_distance(cloak[i], cloak[i + 1], x, y));
+    if (hem < 1.6f) return Paint::solid(kGold1);
+    const float fold = std::sin(x * 1.1f - y * 0.18f + std::sin(y * 0.09f) * 2) * 0.5f + 0.5f;
+    return Paint::along(Ramp{kCrimson0, 2}, clamp01(fold * 0.55f + (x - 8) / 70.0f));
 }
 
 // Frame 4 (240 by 44): the ledge the keeper stands on, grass bent by the wind, and the dark
@@ -156,10 +174,10 @@ Paint ledge(float x, float y) {
     if (y < top + 1.2f) return Paint::solid(kMoss2);
     if (y < top + 2.4f) return Paint::solid(kMoss0);
     if (y > 30) return Paint::along(kRampNight, clamp01(0.12f - (y - 30) / 40.0f));
-    const float rock = fbm(x * 0.15f, y * 0.2f, 15, 4);
-    const bool crack = std::abs(rock - 0.5f) < 0.025f;
+    const float rock = fbm(x * 0.07f, y * 0.16f, 15, 4);
+    const bool crack = std::abs(rock - 0.5f) < 0.018f;
     if (crack) return Paint::solid(kInk);
-    return Paint::along(kRampStone, clamp01(0.35f * rock - (y - top) / 60.0f));
+    return Paint::along(kRampStone, clamp01(0.32f * rock + 0.05f - (y - top) / 40.0f));
 }
 
 }  // namespace
@@ -169,7 +187,7 @@ std::vector<Piece> title_pieces() {
         piece_at(render(banner, 240, kBannerHeight), -120, 0),
         piece_at(render(strip, 240, kStripHeight), -120, kBannerHeight),
         piece_at(render(landscape, 240, 200), -240, -200),
-        piece_at(render(keeper, 44, 92), -200, -112),
+        piece_at(render(keeper, 44, 92), -200, -122),
         piece_at(render(ledge, 240, 44), -240, -44),
     };
 }

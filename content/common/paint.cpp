@@ -30,7 +30,9 @@ Art render(const Scene& scene, int width, int height, const PaletteArray& pal) {
             if (p.transparent()) continue;
             const float pos = clamp_pos(p);
             const int base = static_cast<int>(std::floor(pos));
-            const float frac = pos - static_cast<float>(base);
+            // Dither only near the middle between two entries: flat bands with short
+            // transitions read as drawn pixel art rather than noise.
+            const float frac = smoothstep(0.3f, 0.7f, pos - static_cast<float>(base));
             const int pick = frac > kBayer[y & 3][x & 3] ? base + 1 : base;
             art.lo.set(x, y, p.ramp.at(pick));
         }
