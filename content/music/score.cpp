@@ -29,11 +29,13 @@ int parse_int(std::string_view text) {
     return v;
 }
 
+// Splits at `sep`; bar lines '|' separate tokens as well.
 std::vector<std::string_view> split(std::string_view text, char sep) {
     std::vector<std::string_view> out;
     std::size_t start = 0;
+    const char seps[] = {sep, '|', '\0'};
     while (start <= text.size()) {
-        const auto at = text.find(sep, start);
+        const auto at = text.find_first_of(std::string_view(seps, sep == '|' ? 1 : 2), start);
         const auto part = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
         if (!part.empty()) out.push_back(part);
         if (at == std::string_view::npos) break;
@@ -57,7 +59,6 @@ int pitch(std::string_view name) {
 std::vector<ScoreNote> melody(std::string_view text, int& tick, int velocity) {
     std::vector<ScoreNote> out;
     for (auto token : split(text, ' ')) {
-        if (token == "|") continue;
         const auto colon = token.find(':');
         if (colon == std::string_view::npos) throw std::invalid_argument("note without length: " + std::string(token));
         const int length = parse_int(token.substr(colon + 1)) * kSixteenth;
@@ -96,8 +97,7 @@ Chord chord(std::string_view symbol) {
 
 std::vector<Chord> progression(std::string_view bars) {
     std::vector<Chord> out;
-    for (auto s : split(bars, ' '))
-        if (s != "|") out.push_back(chord(s));
+    for (auto s : split(bars, ' ')) out.push_back(chord(s));
     return out;
 }
 

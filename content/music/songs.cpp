@@ -119,7 +119,8 @@ Score glass_marsh() {
     const auto chords = progression("Dm G Dm G F C G Dm");
     arrange(b.track("Pad", kWarmPad, 72, 64), chords, 0, Figure::kPad, 3, 50);
     arrange(b.track("Bass", kFingerBass, 90, 60), chords, 0, Figure::kBassWalk, 2, 66);
-    arrange(b.track("Glass", kGlockenspiel, 60, 96), chords, 4, Figure::kArpWave, 5, 44);
+    arrange(b.track("Glass", kGlockenspiel, 60, 96), std::vector<Chord>(chords.begin() + 4, chords.end()), 4,
+            Figure::kArpWave, 5, 44);
     auto& celesta = b.track("Celesta", kCelesta, 100, 40);
     b.lead(celesta, 0,
            "A5:2 F5:2 D5:2 F5:2 A5:4 C6:4 | B5:4 G5:4 D5:8 | A5:2 F5:2 D5:2 F5:2 A5:4 D6:4 | C6:4 B5:4 G5:8 |"
