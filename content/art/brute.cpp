@@ -21,6 +21,17 @@ float capsule(Vec a, Vec b, float r, float x, float y) { return segment_distance
 Scene brute_scene(Pose p) {
     return [p](float x, float y) {
         const float b = p.bob, l = p.lean;
+        auto body_at = [&](float px, float py) {
+            const Vec hl{16 + l * 0.5f, 33 + b}, hr{24 + l * 0.5f, 33 + b};
+            const Vec sl{10 + l, 19 + b}, sr{30 + l, 19 + b};
+            const Vec hd{20 + l * 1.2f, 11 + b};
+            float d = std::min(capsule(sl, p.l_hand, 3.4f, px, py), std::hypot(px - p.l_hand.x, py - p.l_hand.y) - 4.6f);
+            d = std::min(d, std::min(capsule(sr, p.r_hand, 3.4f, px, py), std::hypot(px - p.r_hand.x, py - p.r_hand.y) - 4.6f));
+            d = std::min(d, std::hypot((px - hd.x) * 1.1f, py - hd.y) - 5.0f);
+            d = std::min(d, std::hypot((px - 20 - l * 0.8f) / 12.5f, (py - 24 - b) / 10.5f) * 10.5f - 10.5f);
+            d = std::min(d, capsule(hl, p.l_foot, 3.6f, px, py));
+            return std::min(d, capsule(hr, p.r_foot, 3.6f, px, py));
+        };
         const Vec hip_l{16 + l * 0.5f, 33 + b}, hip_r{24 + l * 0.5f, 33 + b};
         const Vec sh_l{10 + l, 19 + b}, sh_r{30 + l, 19 + b};
         const Vec head{20 + l * 1.2f, 11 + b};
@@ -51,7 +62,9 @@ Scene brute_scene(Pose p) {
             const float rune = std::min(std::abs(rx) + std::abs(ry) - 3.5f, std::max(std::abs(rx) - 0.6f, std::abs(ry) - 6.0f));
             if (std::abs(rune) < 0.7f) return Paint::along(kRampRune, 0.4f + p.glow * 0.6f);
         }
-        // Stone: light from the upper left, cracked texture.
+        // Moss on the upward faces, stone elsewhere: light from the upper left, cracked texture.
+        if (body_at(x, y - 1.8f) > 0 && fbm(x * 0.45f, y * 0.45f, 43, 2) > 0.42f)
+            return Paint::along(kRampMoss, clamp01(0.35f + (20 - x) / 40.0f));
         const float nx = -1, ny = -1.2f;
         const float edge = std::min(parts[top] + 3, 0.0f);
         const float light = clamp01(0.55f + (edge * 0.0f) + ((x - 20) * nx + (y - 24) * ny) / 60.0f);
@@ -88,7 +101,9 @@ std::vector<Piece> brute_pieces(const PaletteArray& pal) {
     poses[5].r_hand = {33, 27};
     poses[5].glow = 0;
     std::vector<Piece> out;
-    for (const auto& p : poses) out.push_back(piece_at(render(brute_scene(p), kW, kH, pal), -kW / 2, -kH));
+    // Anchored at the top-left corner of the 40 by 48 box the brute stands in (its feet at
+    // (20, 48) of the box), trimmed to the pixels drawn; the animation set places the box.
+    for (const auto& p : poses) out.push_back(cropped(piece_at(render(brute_scene(p), kW, kH, pal), 0, 0)));
     return out;
 }
 

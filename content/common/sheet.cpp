@@ -62,3 +62,36 @@ Piece piece_at(Art art, int x, int y) {
 }
 
 }  // namespace stormrend_oathfall_pc::demo
+
+namespace stormrend_oathfall_pc::demo {
+
+Piece cropped(Piece piece) {
+    const auto& lo = piece.art.lo;
+    const auto& hi = piece.art.hi;
+    int x0 = lo.width, y0 = lo.height, x1 = -1, y1 = -1;
+    auto grow = [&](int x, int y) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    };
+    for (int y = 0; y < lo.height; ++y)
+        for (int x = 0; x < lo.width; ++x)
+            if (lo.at(x, y)) grow(x, y);
+    for (int y = 0; y < hi.height; ++y)
+        for (int x = 0; x < hi.width; ++x)
+            if (hi.at(x, y) >> 24) grow(x / kHdScale, y / kHdScale);
+    if (x1 < 0) return Piece{Art{}, piece.anchor_x, piece.anchor_y, piece.aux_x, piece.aux_y, piece.aux_w, piece.aux_h};
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    Art art{IndexedImage(w, h), ArgbImage(w * kHdScale, h * kHdScale)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) art.lo.set(x, y, lo.at(x0 + x, y0 + y));
+    for (int y = 0; y < h * kHdScale; ++y)
+        for (int x = 0; x < w * kHdScale; ++x) art.hi.set(x, y, hi.at(x0 * kHdScale + x, y0 * kHdScale + y));
+    piece.art = std::move(art);
+    piece.anchor_x += x0;
+    piece.anchor_y += y0;
+    return piece;
+}
+
+}  // namespace stormrend_oathfall_pc::demo

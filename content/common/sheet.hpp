@@ -33,3 +33,11 @@ Sheet pack_sheet(const std::vector<Piece>& pieces, int max_width);
 Piece piece_at(Art art, int x, int y);
 
 }  // namespace stormrend_oathfall_pc::demo
+
+namespace stormrend_oathfall_pc::demo {
+
+// The piece trimmed to its opaque pixels (at either resolution), the anchor moved so that
+// the picture stays where it was.
+Piece cropped(Piece piece);
+
+}  // namespace stormrend_oathfall_pc::demo

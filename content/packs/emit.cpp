@@ -33,8 +33,10 @@ Bytes palette_png(const IndexedImage& image) {
 }
 
 Bytes hd_png(const ArgbImage& image) {
+    // The HD title sheet is megabytes of pixels: the Sub filter at level 6 keeps generation
+    // quick for files barely larger than the slowest setting gives.
     return authoring::write_png_argb(static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height),
-                                     image.pixels);
+                                     image.pixels, {authoring::PngRowFilter::sub, 6});
 }
 
 void add_sprite_set(PackSet& packs, std::uint32_t def_id, std::uint32_t sheet_id, const Sheet& sheet) {
