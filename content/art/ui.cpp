@@ -142,6 +142,12 @@ std::vector<Piece> hud_pieces() {
             return Paint::along(kRampNight, 0.15f + 0.25f * clamp01((y - 10) / 26));
         }
         BevelStyle st;
+        st.fill = kRampStone;
+        st.fill_top = 0.55f;
+        st.fill_bottom = 0.1f;
+        st.light = kGold2;
+        st.dark = kBronze0;
+        st.grain = 0.35f;
         st.seed = 7;
         return bevel(d, x, y, 0, 38, st);
     };
@@ -240,22 +246,22 @@ std::vector<Piece> hud_pieces() {
             "..k.......k.....",
             "................",
         },
-        {   // 4: ember bow
-            "....kk..........",
-            "...kEk..........",
-            "..kEfkkkkkkkkk..",
-            "..kEk.........k.",
-            ".kEk..........k.",
-            ".kek.kkkkkkkk.k.",
-            ".kek.kwwwwwwYkk.",
-            ".kek.kkkkkkkk.k.",
-            ".kEk..........k.",
-            "..kEk.........k.",
-            "..kEfkkkkkkkkk..",
-            "...kEk..........",
-            "....kk..........",
-            "................",
-            "................",
+        {   // 4: ember flame
+            "........k.......",
+            ".......kEk......",
+            "......kEfk......",
+            "......kEfEk.....",
+            ".....kEfFfk..k..",
+            "..k..kEfFfEkkEk.",
+            ".kEk.kefFFfEkEk.",
+            ".kEkkefFFFfEEfk.",
+            ".kEEefFFFFFfEfk.",
+            ".kEefFFZZFFFffk.",
+            "..kefFZZZZFFfk..",
+            "..kefFZZZZFfEk..",
+            "...kefFFFFfek...",
+            "....kkeeeekk....",
+            "......kkkk......",
             "................",
         },
         {   // 5: warden shield
@@ -319,33 +325,34 @@ std::vector<Piece> upgrade_pieces() {
             const float glint = -12.0f + static_cast<float>(f) * 9.0f;
             const Scene crystal = [kind, glint](float x, float y) {
                 const float cx = 24, cy = 24;
+                auto inside = [kind, cx, cy](float px, float py) {
+                    const float dx = px - cx, dy = py - cy;
+                    if (kind == 0) {
+                        // The heart curve (x^2 + y^2 - 1)^3 = x^2 y^3, y pointing up.
+                        const float hx = dx / 17.0f, hy = -(dy + 3) / 17.0f;
+                        const float a = hx * hx + hy * hy - 1;
+                        return a * a * a - hx * hx * hy * hy * hy <= 0;
+                    }
+                    // A four-pointed star, long vertical points.
+                    const float ax = std::abs(dx) / 17.0f, ay = std::abs(dy) / 21.0f;
+                    return std::pow(ax, 0.65f) + std::pow(ay, 0.65f) <= 1.0f;
+                };
+                if (!inside(x, y)) return Paint::none();
+                if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1))
+                    return Paint::solid(kInk);
                 const float dx = x - cx, dy = y - cy;
-                float d;
-                if (kind == 0) {
-                    // A heart: two lobes over a downward point.
-                    const float l = std::hypot(dx + 8, dy + 6) - 10;
-                    const float r = std::hypot(dx - 8, dy + 6) - 10;
-                    const float point = std::max(std::abs(dx) * 0.9f + dy + 2 - 18, -(dy + 6));
-                    d = std::min(std::min(l, r), point);
-                } else {
-                    // A four-pointed star.
-                    const float ax = std::abs(dx), ay = std::abs(dy);
-                    d = std::min(ax * 0.28f + ay, ax + ay * 0.28f) - 19;
-                }
-                if (d > 0) return Paint::none();
-                if (d > -1.2f) return Paint::solid(kInk);
-                const Ramp ramp = kind == 0 ? Ramp{kCrimson0, 2} : kRampRune;
                 // Facets: light from the upper left, a glint band moving across.
                 const float facet = ((dx < 0) != (dy < 0)) ? 0.25f : 0.0f;
                 const float light = clamp01(0.75f - (dx + dy) / 48.0f - facet);
                 const float band = std::abs((dx - dy) * 0.7f - glint);
-                if (band < 1.6f && d < -2.5f) return Paint::solid(kBolt2);
+                if (band < 1.4f && inside(x - 2, y - 2) && inside(x + 2, y + 2)) return Paint::solid(kBolt2);
                 if (kind == 0) {
-                    if (light > 0.8f) return Paint::solid(kEmber4);
-                    if (light > 0.55f) return Paint::solid(kEmber2);
-                    return Paint::along(ramp, light * 1.4f);
+                    if (light > 0.85f) return Paint::solid(kEmber3);
+                    if (light > 0.62f) return Paint::solid(kCrimson1);
+                    return Paint::along(Ramp{kEmber0, 2}, light * 1.6f);
                 }
-                return Paint::along(ramp, 0.2f + light * 0.8f);
+                if (std::hypot(dx, dy) < 3.5f) return Paint::solid(kBolt2);
+                return Paint::along(kRampRune, 0.15f + light * 0.85f);
             };
             out.push_back(piece_at(render(crystal, 48, 48), -24, -24));
         }
