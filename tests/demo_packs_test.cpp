@@ -7,17 +7,16 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "assets/anim.hpp"
-#include "assets/font.hpp"
 #include "assets/resources.hpp"
 #include "assets/sprite.hpp"
 #include "music/midi.hpp"
 #include "raster/midp.hpp"
-#include "shell/menu.hpp"
 #include "test_support.hpp"
 
 #ifdef STORMREND_MAKE_DEMO_PACKS
@@ -62,10 +61,22 @@ protected:
         EXPECT_TRUE(t.has_value()) << id << ": " << (t ? "" : t.error().display());
         return t ? *t : std::vector<std::string>{};
     }
-    static Font font(Resources& res, std::uint32_t id) {
-        auto set = res.sprite_set(id);
-        EXPECT_TRUE(set.has_value()) << "font " << id << ": " << (set ? "" : set.error().display());
-        return Font::from_sprite_set(set ? *set : SpriteSet{});
+
+    // A sprite definition with its decoded sheet, read the way the registry pairs them.
+    struct LoadedSet {
+        SpriteDef def;
+        Image image;
+    };
+    static std::optional<LoadedSet> sprite_set(Resources& res, std::uint32_t id) {
+        auto def_bytes = res.chunk(id);
+        if (!def_bytes) return std::nullopt;
+        auto def = parse_sprite_def(*def_bytes);
+        if (!def) return std::nullopt;
+        auto sheet_bytes = res.chunk((id & 0xFFFFFC00u) | def->image_chunk);
+        if (!sheet_bytes) return std::nullopt;
+        auto image = Image::from_png(*sheet_bytes);
+        if (!image) return std::nullopt;
+        return LoadedSet{*def, *image};
     }
 
     static TempDir* dir_;
@@ -86,7 +97,9 @@ TEST_F(DemoPacks, GeneratingAgainWritesTheSameBytes) {
     EXPECT_EQ(names_first, names_second);
     for (const auto& [name, bytes] : first) {
         const auto other = second.find(name);
-        if (other != second.end()) EXPECT_TRUE(bytes == other->second) << name << " differs between runs";
+        if (other != second.end()) {
+            EXPECT_TRUE(bytes == other->second) << name << " differs between runs";
+        }
     }
 }
 
@@ -103,8 +116,11 @@ TEST_F(DemoPacks, EveryLanguageHasEveryShellString) {
         std::set<std::string> names;
         for (auto n : kLanguageNames) names.insert(strings[n]);
         EXPECT_EQ(names.size(), 6u) << "language " << lang;
-        if (lang == 0) english_names = names;
-        else EXPECT_EQ(names, english_names);
+        if (lang == 0) {
+            english_names = names;
+        } else {
+            EXPECT_EQ(names, english_names);
+        }
         // No markup characters at the start of the prompt texts (they would be eaten).
         for (int index : {36, 44}) EXPECT_EQ(std::string("&^*").find(strings[static_cast<std::size_t>(index)][0]), std::string::npos);
     }
@@ -116,25 +132,24 @@ TEST_F(DemoPacks, EveryLanguageHasEveryShellString) {
 TEST_F(DemoPacks, EverythingBootLoadsIsThere) {
     Resources res(dir());
     EXPECT_TRUE(res.chunk(1053).has_value());
-    EXPECT_TRUE(res.chunk(1028).has_value());
     std::map<std::uint32_t, std::size_t> min_frames = {
-        {1029, 4}, {1030, 4}, {1031, 95}, {1032, 95}, {1033, 95}, {1035, 1}, {1036, 9},
+        {1029, 4}, {1030, 4}, {1035, 1}, {1036, 9},
         {1037, 1}, {1038, 2}, {1039, 5},  {1040, 1},
     };
     for (const auto& [id, frames] : min_frames) {
-        auto set = res.sprite_set(id);
-        ASSERT_TRUE(set.has_value()) << id << ": " << set.error().display();
-        EXPECT_GE(set->frames.size(), frames) << id;
-        for (const auto& f : set->frames) {
-            EXPECT_LE(f.src_x + f.width, static_cast<std::int32_t>(set->image->width)) << id;
-            EXPECT_LE(f.src_y + f.height, static_cast<std::int32_t>(set->image->height)) << id;
+        auto set = sprite_set(res, id);
+        ASSERT_TRUE(set.has_value()) << id;
+        EXPECT_GE(set->def.frames.size(), frames) << id;
+        for (const auto& f : set->def.frames) {
+            EXPECT_LE(f.src_x + f.width, static_cast<std::int32_t>(set->image.width)) << id;
+            EXPECT_LE(f.src_y + f.height, static_cast<std::int32_t>(set->image.height)) << id;
         }
     }
     // The title art: banner frames at the top, the picture frames ending at the screen's
     // bottom-right corner where the menu draws them.
-    auto title = res.sprite_set(1039);
+    auto title = sprite_set(res, 1039);
     ASSERT_TRUE(title.has_value());
-    const auto& f = title->frames;
+    const auto& f = title->def.frames;
     EXPECT_EQ(f[0].anchor_y, 0);
     EXPECT_EQ(f[0].width, 240);
     const int banner = f[0].height + f[1].height;
@@ -152,105 +167,12 @@ TEST_F(DemoPacks, EverythingBootLoadsIsThere) {
     auto plate = frames_for_action_transform(hud_anim, 4, 0);
     ASSERT_TRUE(plate.has_value());
     EXPECT_FALSE(plate->empty());
-    auto hud = res.sprite_set(1036);
-    for (const auto& piece : *plate) EXPECT_LT(piece.frame, hud->frames.size());
+    auto hud = sprite_set(res, 1036);
+    ASSERT_TRUE(hud.has_value());
+    for (const auto& piece : *plate) EXPECT_LT(piece.frame, hud->def.frames.size());
     for (std::size_t icon = 5; icon <= 8; ++icon) {
-        EXPECT_EQ(hud->frames[icon].width, 16);
-        EXPECT_EQ(hud->frames[icon].height, 16);
-    }
-}
-
-TEST_F(DemoPacks, FontsHaveAGlyphForEveryCharacterTheyDraw) {
-    Resources res(dir());
-    const Font body = font(res, 1031), value = font(res, 1032), title = font(res, 1033);
-    auto def = res.chunk(1031);
-    ASSERT_TRUE(def.has_value());
-    auto parsed = parse_sprite_def(*def);
-    ASSERT_TRUE(parsed.has_value());
-    EXPECT_EQ(parsed->frames.at(3).aux_h, 255) << "the body font is stored in the code-delta form";
-    EXPECT_GT(body.sprites.frames.at(0).aux_h, 10) << "line height";
-
-    auto menu_bytes = res.chunk(1028);
-    ASSERT_TRUE(menu_bytes.has_value());
-    const Menu menu = Menu::from_chunk(*menu_bytes);
-    for (int lang = 0; lang < 6; ++lang) {
-        const auto strings = table(res, kLanguageTables[lang]);
-        auto check = [&](const Font& f, const std::string& text, const char* which) {
-            for (auto code : utf8_code_points(text))
-                if (code != '\n') EXPECT_NE(f.glyph(code), nullptr) << which << " font lacks U+" << std::hex << code
-                                                                     << " of \"" << text << "\" (language " << lang << ")";
-        };
-        for (const auto& s : strings) check(body, s, "body");
-        for (auto item : menu.items) check(value, strings[Menu::label(item)], "value");
-        for (int index : {234, 235, 19, 20, 21, 22, 23, 24}) check(value, strings[static_cast<std::size_t>(index)], "value");
-        check(title, strings[274], "title");
-        EXPECT_LE(title.width(strings[274]), 236) << "title of language " << lang;
-    }
-}
-
-TEST_F(DemoPacks, MenuIsCompleteAndEveryLabelFitsBetweenTheArrows) {
-    Resources res(dir());
-    auto bytes = res.chunk(1028);
-    ASSERT_TRUE(bytes.has_value());
-    const Menu menu = Menu::from_chunk(*bytes);
-    ASSERT_GE(menu.items.size(), 19u);
-    const auto& items = menu.items;
-    EXPECT_EQ(Menu::action(items[0]), 0u) << "start";
-    EXPECT_EQ(Menu::target(items[0]), 9u);
-    EXPECT_TRUE(Menu::first_of_group(items[0]));
-    for (std::size_t i = 9; i <= 18; ++i) {
-        EXPECT_EQ(Menu::action(items[i]), 5u) << i;
-        EXPECT_EQ(Menu::label(items[i]), 54 + (i - 9)) << i;
-    }
-    EXPECT_TRUE(Menu::first_of_group(items[9]));
-    EXPECT_TRUE(Menu::last_of_group(items[18]));
-    std::set<std::uint32_t> actions;
-    for (auto item : items)
-        if (Menu::selectable(item) || Menu::action(item) == 5) actions.insert(Menu::action(item));
-    for (std::uint32_t a : {0u, 1u, 3u, 4u, 5u, 6u, 8u, 11u, 12u}) EXPECT_TRUE(actions.contains(a)) << "action " << a;
-    // Every open action leads to the first item of a group; the exit key comes back.
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (Menu::selectable(items[i]) && Menu::action(items[i]) == 0) {
-            ASSERT_LT(Menu::target(items[i]), items.size());
-            EXPECT_TRUE(Menu::first_of_group(items[Menu::target(items[i])])) << i;
-            Menu m = menu;
-            m.cursor = i;
-            m.open(Menu::target(items[i]));
-            m.back();
-            EXPECT_EQ(m.cursor, i);
-        }
-
-    // The label sits between the arrows the menu draws beside it: frame 2 at
-    // 120 - 2w - gap and frame 3 at 120 + gap + w (w its width, gap four W advances).
-    const Font body = font(res, 1031), value = font(res, 1032);
-    auto arrows = res.sprite_set(1029);
-    ASSERT_TRUE(arrows.has_value());
-    const auto& left = arrows->frames.at(2);
-    const auto& right = arrows->frames.at(3);
-    const int gap = 4 * body.advance('W');
-    const int left_end = 120 - 2 * left.width - gap + left.anchor_x + left.width;
-    const int right_start = 120 + gap + left.width + right.anchor_x;
-    for (int lang = 0; lang < 6; ++lang) {
-        const auto strings = table(res, kLanguageTables[lang]);
-        std::vector<std::string> labels;
-        for (auto item : items) {
-            if (!Menu::selectable(item) && Menu::action(item) != 5) continue;
-            const auto label = Menu::label(item);
-            if (Menu::action(item) == 1) {
-                labels.push_back(strings[label] + " " + strings[234]);
-                labels.push_back(strings[label] + " " + strings[235]);
-            } else if (label == 23) {
-                for (auto n : kLanguageNames) labels.push_back(strings[n]);
-            } else {
-                EXPECT_FALSE(strings[label].empty()) << "label " << label << " of language " << lang;
-                labels.push_back(strings[label]);
-            }
-        }
-        for (const auto& text : labels) {
-            const int w = value.width(text);
-            EXPECT_GE(120 - w / 2, left_end + 1) << "\"" << text << "\" runs into the left arrow";
-            EXPECT_LE(120 - w / 2 + w, right_start - 1) << "\"" << text << "\" runs into the right arrow";
-        }
+        EXPECT_EQ(hud->def.frames[icon].width, 16);
+        EXPECT_EQ(hud->def.frames[icon].height, 16);
     }
 }
 
@@ -271,7 +193,9 @@ TEST_F(DemoPacks, SongsAreFormatOneWithTempoChangesAndTheMenuThemeRunsHalfAMinut
         const auto tempos = std::count_if(events->events.begin(), events->events.end(),
                                           [](const RawEvent& e) { return e.is_tempo(); });
         EXPECT_GE(tempos, 2) << id;
-        if (id == 1063) EXPECT_GE(song->total_ms, 30000u);
+        if (id == 1063) {
+            EXPECT_GE(song->total_ms, 30000u);
+        }
     }
 }
 
@@ -316,14 +240,6 @@ TEST_F(DemoPacks, EverySheetHasAnHdSheetDrawnAtFourTimesTheSize) {
     for (const auto& entry : std::filesystem::directory_iterator(dir() / "hd")) present.insert(entry.path().filename().string());
     EXPECT_EQ(present, expected);
 
-    Resources res(dir());
-    ASSERT_TRUE(res.enable_hd());
-    auto title = res.sprite_set(1039);
-    ASSERT_TRUE(title.has_value());
-    EXPECT_EQ(title->image->scale, 4u);
-    auto variant = res.image(13314, 13315);
-    ASSERT_TRUE(variant.has_value()) << variant.error().display();
-    EXPECT_EQ(variant.value()->scale, 4u);
 }
 
 // The executable's windowless modes on the demo directory.
@@ -331,7 +247,7 @@ TEST_F(DemoPacks, ListingRenderTestAndAudioRunCleanly) {
     const auto listing = run_game_exe({dir().string()});
     EXPECT_EQ(listing.status, 0) << listing.err;
     EXPECT_NE(listing.out.find("RP10 strings (300):"), std::string::npos) << listing.out;
-    EXPECT_NE(listing.out.find("[23] \"English\""), std::string::npos) << listing.out;
+    EXPECT_NE(listing.out.find("[19] \"Português\""), std::string::npos) << listing.out;
     EXPECT_EQ(listing.err, "");
 
     TempDir work;

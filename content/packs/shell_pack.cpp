@@ -80,13 +80,9 @@ void build_shell_pack(PackSet& packs) {
     packs.put(ids::kHudAnim, hud_anim(), kFlagAnimSet);
     packs.put(ids::kUpgradeAnim, upgrade_anim(), kFlagAnimSet);
     packs.put(ids::kMarkAnim, mark_anim(), kFlagAnimSet);
-    packs.put(ids::kMenu, menu_chunk(demo_menu()), kFlagMenu);
 
     sprites(packs, ids::kArrows, arrow_pieces(), 64);
     sprites(packs, ids::kCorners, corner_pieces(), 64);
-    add_font(packs, ids::kBodyFont, ids::kBodyFont + ids::kSheetOffset, body_font());
-    add_font(packs, ids::kValueFont, ids::kValueFont + ids::kSheetOffset, value_font());
-    add_font(packs, ids::kTitleFont, ids::kTitleFont + ids::kSheetOffset, title_font());
     sprites(packs, ids::kDialogFrame, dialog_pieces(), 64);
     sprites(packs, ids::kHud, hud_pieces(), 128);
     sprites(packs, ids::kRune, rune_pieces(), 128);
