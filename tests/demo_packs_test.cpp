@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "assets/anim.hpp"
+#include "assets/font.hpp"
 #include "assets/resources.hpp"
 #include "assets/sprite.hpp"
 #include "music/midi.hpp"
@@ -61,22 +61,10 @@ protected:
         EXPECT_TRUE(t.has_value()) << id << ": " << (t ? "" : t.error().display());
         return t ? *t : std::vector<std::string>{};
     }
-
-    // A sprite definition with its decoded sheet, read the way the registry pairs them.
-    struct LoadedSet {
-        SpriteDef def;
-        Image image;
-    };
-    static std::optional<LoadedSet> sprite_set(Resources& res, std::uint32_t id) {
-        auto def_bytes = res.chunk(id);
-        if (!def_bytes) return std::nullopt;
-        auto def = parse_sprite_def(*def_bytes);
-        if (!def) return std::nullopt;
-        auto sheet_bytes = res.chunk((id & 0xFFFFFC00u) | def->image_chunk);
-        if (!sheet_bytes) return std::nullopt;
-        auto image = Image::from_png(*sheet_bytes);
-        if (!image) return std::nullopt;
-        return LoadedSet{*def, *image};
+    static Font font(Resources& res, std::uint32_t id) {
+        auto set = res.sprite_set(id);
+        EXPECT_TRUE(set.has_value()) << "font " << id << ": " << (set ? "" : set.error().display());
+        return Font::from_sprite_set(set ? *set : SpriteSet{});
     }
 
     static TempDir* dir_;
@@ -133,23 +121,23 @@ TEST_F(DemoPacks, EverythingBootLoadsIsThere) {
     Resources res(dir());
     EXPECT_TRUE(res.chunk(1053).has_value());
     std::map<std::uint32_t, std::size_t> min_frames = {
-        {1029, 4}, {1030, 4}, {1035, 1}, {1036, 9},
+        {1029, 4}, {1030, 4}, {1031, 95}, {1032, 95}, {1033, 95}, {1035, 1}, {1036, 9},
         {1037, 1}, {1038, 2}, {1039, 5},  {1040, 1},
     };
     for (const auto& [id, frames] : min_frames) {
-        auto set = sprite_set(res, id);
-        ASSERT_TRUE(set.has_value()) << id;
-        EXPECT_GE(set->def.frames.size(), frames) << id;
-        for (const auto& f : set->def.frames) {
-            EXPECT_LE(f.src_x + f.width, static_cast<std::int32_t>(set->image.width)) << id;
-            EXPECT_LE(f.src_y + f.height, static_cast<std::int32_t>(set->image.height)) << id;
+        auto set = res.sprite_set(id);
+        ASSERT_TRUE(set.has_value()) << id << ": " << set.error().display();
+        EXPECT_GE(set->frames.size(), frames) << id;
+        for (const auto& f : set->frames) {
+            EXPECT_LE(f.src_x + f.width, static_cast<std::int32_t>(set->image->width)) << id;
+            EXPECT_LE(f.src_y + f.height, static_cast<std::int32_t>(set->image->height)) << id;
         }
     }
     // The title art: banner frames at the top, the picture frames ending at the screen's
     // bottom-right corner where the menu draws them.
-    auto title = sprite_set(res, 1039);
+    auto title = res.sprite_set(1039);
     ASSERT_TRUE(title.has_value());
-    const auto& f = title->def.frames;
+    const auto& f = title->frames;
     EXPECT_EQ(f[0].anchor_y, 0);
     EXPECT_EQ(f[0].width, 240);
     const int banner = f[0].height + f[1].height;
@@ -167,12 +155,37 @@ TEST_F(DemoPacks, EverythingBootLoadsIsThere) {
     auto plate = frames_for_action_transform(hud_anim, 4, 0);
     ASSERT_TRUE(plate.has_value());
     EXPECT_FALSE(plate->empty());
-    auto hud = sprite_set(res, 1036);
-    ASSERT_TRUE(hud.has_value());
-    for (const auto& piece : *plate) EXPECT_LT(piece.frame, hud->def.frames.size());
+    auto hud = res.sprite_set(1036);
+    for (const auto& piece : *plate) EXPECT_LT(piece.frame, hud->frames.size());
     for (std::size_t icon = 5; icon <= 8; ++icon) {
-        EXPECT_EQ(hud->def.frames[icon].width, 16);
-        EXPECT_EQ(hud->def.frames[icon].height, 16);
+        EXPECT_EQ(hud->frames[icon].width, 16);
+        EXPECT_EQ(hud->frames[icon].height, 16);
+    }
+}
+
+TEST_F(DemoPacks, FontsHaveAGlyphForEveryCharacterTheyDraw) {
+    Resources res(dir());
+    const Font body = font(res, 1031), value = font(res, 1032), title = font(res, 1033);
+    auto def = res.chunk(1031);
+    ASSERT_TRUE(def.has_value());
+    auto parsed = parse_sprite_def(*def);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->frames.at(3).aux_h, 255) << "the body font is stored in the code-delta form";
+    EXPECT_GT(body.sprites.frames.at(0).aux_h, 10) << "line height";
+    for (int lang = 0; lang < 6; ++lang) {
+        const auto strings = table(res, kLanguageTables[lang]);
+        auto check = [&](const Font& f, const std::string& text, const char* which) {
+            for (auto code : utf8_code_points(text)) {
+                if (code == '\n') continue;
+                EXPECT_NE(f.glyph(code), nullptr) << which << " font lacks U+" << std::hex << code << " of \"" << text
+                                                  << "\" (language " << lang << ")";
+            }
+        };
+        for (const auto& s : strings) check(body, s, "body");
+        for (std::size_t index = 54; index <= 71; ++index) check(value, strings[index], "value");
+        for (int index : {234, 235, 19, 20, 21, 22, 23, 24}) check(value, strings[static_cast<std::size_t>(index)], "value");
+        check(title, strings[274], "title");
+        EXPECT_LE(title.width(strings[274]), 236) << "title of language " << lang;
     }
 }
 
@@ -240,6 +253,14 @@ TEST_F(DemoPacks, EverySheetHasAnHdSheetDrawnAtFourTimesTheSize) {
     for (const auto& entry : std::filesystem::directory_iterator(dir() / "hd")) present.insert(entry.path().filename().string());
     EXPECT_EQ(present, expected);
 
+    Resources res(dir());
+    ASSERT_TRUE(res.enable_hd());
+    auto title = res.sprite_set(1039);
+    ASSERT_TRUE(title.has_value());
+    EXPECT_EQ(title->image->scale, 4u);
+    auto variant = res.image(13314, 13315);
+    ASSERT_TRUE(variant.has_value()) << variant.error().display();
+    EXPECT_EQ(variant.value()->scale, 4u);
 }
 
 // The executable's windowless modes on the demo directory.

@@ -83,6 +83,9 @@ void build_shell_pack(PackSet& packs) {
 
     sprites(packs, ids::kArrows, arrow_pieces(), 64);
     sprites(packs, ids::kCorners, corner_pieces(), 64);
+    add_font(packs, ids::kBodyFont, ids::kBodyFont + ids::kSheetOffset, body_font());
+    add_font(packs, ids::kValueFont, ids::kValueFont + ids::kSheetOffset, value_font());
+    add_font(packs, ids::kTitleFont, ids::kTitleFont + ids::kSheetOffset, title_font());
     sprites(packs, ids::kDialogFrame, dialog_pieces(), 64);
     sprites(packs, ids::kHud, hud_pieces(), 128);
     sprites(packs, ids::kRune, rune_pieces(), 128);
