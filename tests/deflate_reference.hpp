@@ -79,16 +79,26 @@ private:
 
     // Walks the canonical code lengths directly: after n bits, the codes of length n are the
     // values from first[n] on, in symbol order.
-    std::optional<int> decode(const std::vector<int>& lengths) {
+    struct Code {
+        std::vector<int> lengths;
+        std::array<long, 16> counts{};
         int max_len = 0;
-        for (int l : lengths) max_len = std::max(max_len, l);
+        explicit Code(std::vector<int> l) : lengths(std::move(l)) {
+            for (int n : lengths) {
+                if (n) ++counts[static_cast<std::size_t>(n)];
+                max_len = std::max(max_len, n);
+            }
+        }
+    };
+
+    std::optional<int> decode(const Code& code_lengths) {
+        const std::vector<int>& lengths = code_lengths.lengths;
         long code = 0, first = 0;
-        for (int n = 1; n <= max_len; ++n) {
+        for (int n = 1; n <= code_lengths.max_len; ++n) {
             auto b = bit();
             if (!b) return std::nullopt;
             code = (code << 1) | *b;
-            long count = 0;
-            for (int l : lengths) count += l == n;
+            const long count = code_lengths.counts[static_cast<std::size_t>(n)];
             if (code < first + count) {
                 long k = code - first;
                 for (std::size_t s = 0; s < lengths.size(); ++s) {
@@ -101,7 +111,8 @@ private:
         return std::nullopt;
     }
 
-    bool block(const std::vector<int>& lit, const std::vector<int>& dist) {
+    bool block(const std::vector<int>& lit_lengths, const std::vector<int>& dist_lengths) {
+        const Code lit(lit_lengths), dist(dist_lengths);
         static const int lbase[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59,
                                     67, 83, 99, 115, 131, 163, 195, 227, 258};
         static const int lext[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
@@ -135,12 +146,13 @@ private:
         static const int order[] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
         auto hlit = bits(5), hdist = bits(5), hclen = bits(4);
         if (failed_) return false;
-        std::vector<int> cl(19, 0);
+        std::vector<int> cl_lengths(19, 0);
         for (unsigned k = 0; k < *hclen + 4; ++k) {
             auto l = bits(3);
             if (!l) return false;
-            cl[order[k]] = static_cast<int>(*l);
+            cl_lengths[order[k]] = static_cast<int>(*l);
         }
+        const Code cl(cl_lengths);
         std::size_t nlit = *hlit + 257, total = nlit + *hdist + 1;
         std::vector<int> lengths(total, 0);
         std::size_t i = 0;

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 
@@ -204,8 +205,8 @@ TEST(Inflate, BackReferences) {
 }
 
 // A dynamic block header with the given literal/length and distance lengths, sent with a
-// code-length code in which every symbol 0..18 has 5 bits (over-subscribed, which is allowed:
-// only symbols that occur matter, and 5-bit codes 0..18 are all distinct).
+// code-length code in which every symbol 0..18 has 5 bits (an incomplete code, which is
+// allowed: symbol s is simply the 5-bit code s).
 void dynamic_header(BitWriter& w, bool final_block, const std::vector<std::uint8_t>& lit,
                     const std::vector<std::uint8_t>& dist) {
     w.bits(final_block ? 1 : 0, 1);
@@ -305,6 +306,7 @@ TEST(Inflate, IncompleteAndOversubscribedCodes) {
     // A length symbol with an empty distance code.
     {
         auto with_length = lit;
+        with_length.resize(258);
         with_length[257] = 2;  // code 11
         BitWriter w;
         dynamic_header(w, true, with_length, dist);
@@ -422,6 +424,86 @@ TEST(Inflate, AgreesWithBitSerialReferenceOnDamagedStreams) {
     EXPECT_GT(compared - succeeded, compared / 2);
 }
 
+// Code lengths for `count` symbols: a random complete code over a random subset of them
+// (always including `must` when it is not negative), then often spoiled into an incomplete or
+// over-subscribed one.
+std::vector<std::uint8_t> random_code(std::mt19937& rng, unsigned count, int must) {
+    std::vector<unsigned> chosen;
+    for (unsigned s = 0; s < count; ++s) {
+        if (static_cast<int>(s) == must || rng() % 4 == 0) chosen.push_back(s);
+    }
+    if (chosen.size() < 2) chosen.push_back(must == 0 ? 1 : 0);
+    // Split random leaves of a one-leaf tree until there is a leaf per symbol.
+    std::vector<std::uint8_t> depths{0};
+    while (depths.size() < chosen.size()) {
+        const std::size_t k = rng() % depths.size();
+        if (depths[k] >= 15) continue;
+        ++depths[k];
+        depths.push_back(depths[k]);
+    }
+    std::shuffle(depths.begin(), depths.end(), rng);
+    std::vector<std::uint8_t> lengths(count, 0);
+    for (std::size_t k = 0; k < chosen.size(); ++k) lengths[chosen[k]] = std::max<std::uint8_t>(depths[k], 1);
+    switch (rng() % 4) {
+    case 0: lengths[chosen[rng() % chosen.size()]] = 0; break;                          // incomplete
+    case 1: lengths[rng() % count] = static_cast<std::uint8_t>(1 + rng() % 15); break;  // either
+    default: break;
+    }
+    return lengths;
+}
+
+// Dynamic blocks with random code lengths (complete, incomplete and over-subscribed alike)
+// followed by random bits: the tables must send every bit pattern where the plain walk goes.
+TEST(Inflate, AgreesWithBitSerialReferenceOnRandomCodes) {
+    std::mt19937 rng(2024);
+    std::map<std::string, int> outcomes;
+    for (int round = 0; round < 3000; ++round) {
+        const unsigned nlit = 257 + rng() % 32, ndist = 1 + rng() % 32;
+        std::vector<std::uint8_t> lit = random_code(rng, nlit, 256), dist = random_code(rng, ndist, -1);
+        BitWriter w;
+        dynamic_header(w, rng() % 2 == 0, lit, dist);
+        const unsigned noise = rng() % 2000;
+        for (unsigned k = 0; k < noise; ++k) w.bits(rng() & 1u, 1);
+        auto expected = reference_inflate(w.bytes);
+        auto ours = inflate(w.bytes);
+        ASSERT_EQ(ours.has_value(), expected.has_value()) << round << ": " << error_of(ours) << " vs " << error_of(expected);
+        if (expected) {
+            ASSERT_EQ(*ours, *expected) << round;
+            ++outcomes["(decoded)"];
+        } else {
+            ASSERT_EQ(ours.error(), expected.error()) << round;
+            ++outcomes[expected.error()];
+        }
+    }
+    // The rounds must reach every way a block body can end, or they prove little.
+    for (const char* outcome : {"(decoded)", "deflate: unexpected end", "deflate: invalid huffman code",
+                                "deflate: bad distance symbol", "deflate: distance past start"}) {
+        EXPECT_GT(outcomes[outcome], 0) << outcome;
+    }
+}
+
+// The block decoder on its own: the cursor stops right after the block's last bit.
+TEST(Inflate, BlockDecoderLeavesTheCursorAfterTheBlock) {
+    BitWriter w;
+    w.fixed('h');
+    w.fixed('i');
+    w.fixed(256);
+    w.bits(0x5, 3);
+    w.byte(0x77);
+    const Bytes data(w.bytes.begin() + 2, w.bytes.end());
+    DeflateInput in{data};
+    std::vector<std::uint8_t> lit(288), dist(30, 5);
+    for (int s = 0; s < 288; ++s) lit[static_cast<std::size_t>(s)] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+    std::vector<std::uint8_t> out{'>'};
+    auto done = inflate_block(in, Huffman::from_lengths(lit), Huffman::from_lengths(dist), out);
+    ASSERT_TRUE(done) << done.error();
+    EXPECT_EQ(out, (std::vector<std::uint8_t>{'>', 'h', 'i'}));
+    // 23 bits used: the third byte is partly read and the fourth untouched.
+    EXPECT_EQ(in.position, 3u);
+    EXPECT_EQ(in.bit_count, 1u);
+    EXPECT_EQ(in.bit_buffer & 1u, 1u);
+}
+
 TEST(Inflate, PrefixKeepsOnlyWhatIsAskedButChecksEverything) {
     Bytes data = sample_inputs()[2];
     Bytes stream = zlib_compress(data, 6, Z_DEFAULT_STRATEGY);
@@ -429,7 +511,7 @@ TEST(Inflate, PrefixKeepsOnlyWhatIsAskedButChecksEverything) {
         auto prefix = inflate_prefix(stream, keep);
         ASSERT_TRUE(prefix) << prefix.error();
         EXPECT_EQ(prefix->total, data.size());
-        EXPECT_EQ(prefix->bytes, Bytes(data.begin(), data.begin() + std::min(keep, data.size())));
+        EXPECT_EQ(prefix->bytes, Bytes(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min(keep, data.size()))));
     }
     // Damage far past the kept part is still found.
     Bytes damaged = stream;

@@ -4,7 +4,10 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <sys/resource.h>
+
 #include <random>
+#include <set>
 #include <string>
 
 #include "assets/inflate.hpp"
@@ -147,6 +150,11 @@ TEST(Png, ReaderMessages) {
         {png_file({ihdr(1, 1, 8, 6), {"IDAT", zlib_of({5, 0, 0, 0, 0})}}), "unknown PNG filter 5"},
         {png_file({ihdr(1, 2, 8, 6), {"IDAT", zlib_of({4, 0, 0, 0, 0, 255, 0, 0, 0, 0})}}), "unknown PNG filter 255"},
         {png_file({ihdr(1, 1, 8, 6), {"IDAT", {0x78}}}), "zlib stream too short"},
+        // The stream is checked to its end before the rows: a bad filter in a short or broken
+        // stream is not what is reported.
+        {png_file({ihdr(1, 2, 8, 6), {"IDAT", zlib_of({9, 0, 0, 0, 0, 0, 0, 0})}}), "inflated data too short: 8 < 10"},
+        {png_file({ihdr(1, 1, 8, 6), {"IDAT", Bytes{0x78, 0x01, 0x00, 0x05, 0x00, 0xFA, 0xFF, 9, 0, 0, 0, 0}}}),
+         "deflate: unexpected end"},
         {png_file({ihdr(1, 1, 8, 6), {"IDAT", {0x78, 0x9C, 0x07}}}), "deflate: reserved block type"},
         {png_file({ihdr(1, 1, 8, 6)}), "zlib stream too short"},
         {png_file({ihdr(16385, 16385, 8, 6)}), "PNG too large: 16385x16385"},
@@ -177,6 +185,45 @@ TEST(Png, LargestAllowedSizeIsNotRefusedAsTooLarge) {
     EXPECT_EQ(error_of(result), "inflated data too short: 1000 < 268451840");
 }
 
+TEST(Png, HugeOutputIsCheckedButNotHeld) {
+    // 8x8 pixels, but the stream goes on for 300 MiB of zeros (a run of fixed-code matches of
+    // 258 bytes at distance 1) and ends properly. The excess is decoded and ignored; memory must
+    // not grow with it.
+    Bytes z{0x78, 0x01};
+    unsigned used = 8;
+    auto bits = [&](std::uint32_t value, unsigned count, bool msb_first) {
+        for (unsigned k = 0; k < count; ++k) {
+            if (used == 8) z.push_back(0), used = 0;
+            const unsigned bit = msb_first ? (value >> (count - 1 - k)) & 1u : (value >> k) & 1u;
+            z.back() = static_cast<std::uint8_t>(z.back() | (bit << used++));
+        }
+    };
+    bits(1, 1, false);
+    bits(1, 2, false);
+    bits(0x30, 8, true);  // literal 0
+    const std::size_t matches = (300u << 20) / 258;
+    for (std::size_t k = 0; k < matches; ++k) {
+        bits(0xC5, 8, true);  // length 258
+        bits(0, 5, true);     // distance 1
+    }
+    bits(0, 7, true);  // end of block
+    const Bytes file = png_file({ihdr(8, 8, 8, 3), {"PLTE", {7, 8, 9}}, {"IDAT", z}, {"IEND", {}}});
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    auto image = decode_png(file);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    ASSERT_TRUE(image) << image.error();
+    EXPECT_EQ(image->pixels, std::vector<std::uint32_t>(64, 0xFF070809u));
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "KiB of peak memory added";
+
+    // The same stream cut short is still an error found at its end.
+    Bytes cut = z;
+    cut.resize(cut.size() - 3);
+    EXPECT_EQ(error_of(decode_png(png_file({ihdr(8, 8, 8, 3), {"PLTE", {7, 8, 9}}, {"IDAT", cut}}))),
+              "deflate: unexpected end");
+}
+
 TEST(Png, EveryFilterTypeAgainstLibpng) {
     // Each row uses another filter type over random bytes; libpng is the judge.
     std::mt19937 rng(7);
@@ -203,6 +250,126 @@ TEST(Png, EveryFilterTypeAgainstLibpng) {
         ASSERT_TRUE(ours) << ours.error();
         EXPECT_EQ(ours->pixels, *expected);
     }
+}
+
+// A sprite-like RGBA picture: flat shapes with outlines on a transparent background, a soft
+// gradient and a few semi-transparent pixels. Fewer than 256 colours in the flat parts.
+Bytes sprite_rgba(std::uint32_t w, std::uint32_t h, bool gradient) {
+    Bytes rgba(std::size_t{w} * h * 4, 0);
+    std::mt19937 rng(17);
+    const std::uint8_t colours[6][3] = {{200, 40, 40}, {40, 160, 60}, {30, 60, 200}, {240, 220, 90}, {20, 20, 20}, {250, 250, 250}};
+    for (int shape = 0; shape < 12; ++shape) {
+        const int cx = static_cast<int>(rng() % w), cy = static_cast<int>(rng() % h), r = 3 + static_cast<int>(rng() % 12);
+        const auto* c = colours[rng() % 6];
+        for (int y = std::max(0, cy - r); y < std::min<int>(static_cast<int>(h), cy + r); ++y) {
+            for (int x = std::max(0, cx - r); x < std::min<int>(static_cast<int>(w), cx + r); ++x) {
+                const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                if (d > r * r) continue;
+                std::uint8_t* p = &rgba[(std::size_t(y) * w + std::size_t(x)) * 4];
+                const bool edge = d > (r - 1) * (r - 1);
+                p[0] = edge ? 20 : c[0];
+                p[1] = edge ? 20 : c[1];
+                p[2] = static_cast<std::uint8_t>(edge ? 20 : c[2] + (gradient ? (x + y) % 40 : 0));
+                p[3] = gradient && x % 7 == 0 ? 128 : 255;
+            }
+        }
+    }
+    return rgba;
+}
+
+// The filter types a file's rows use, read with zlib.
+std::vector<int> filter_types(const Bytes& file, std::uint32_t height, std::size_t stride) {
+    Bytes z;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::size_t n = (std::size_t{file[at]} << 24) | (std::size_t{file[at + 1]} << 16) | (std::size_t{file[at + 2]} << 8) | file[at + 3];
+        if (std::string(file.begin() + static_cast<long>(at) + 4, file.begin() + static_cast<long>(at) + 8) == "IDAT") {
+            z.insert(z.end(), file.begin() + static_cast<long>(at) + 8, file.begin() + static_cast<long>(at + 8 + n));
+        }
+        at += 12 + n;
+    }
+    Bytes raw(height * (stride + 1));
+    uLongf size = static_cast<uLongf>(raw.size());
+    EXPECT_EQ(uncompress(raw.data(), &size, z.data(), static_cast<uLong>(z.size())), Z_OK);
+    std::vector<int> types;
+    for (std::uint32_t y = 0; y < height; ++y) types.push_back(raw[y * (stride + 1)]);
+    return types;
+}
+
+struct ToolFile {
+    std::string what;
+    std::filesystem::path path;
+};
+
+// Files made from the same pictures by ImageMagick, optipng and pngcrush, with every filter
+// type, palette and RGBA, decoded by us and by libpng.
+TEST(Png, FilesFromOtherEncodersMatchLibpng) {
+    TempDir dir;
+    const std::uint32_t w = 61, h = 47;
+    const Bytes flat = encode_png_rgba(w, h, sprite_rgba(w, h, false));
+    const Bytes shaded = encode_png_rgba(w, h, sprite_rgba(w, h, true));
+    testing_support::write_bytes(dir / "flat.png", flat);
+    testing_support::write_bytes(dir / "shaded.png", shaded);
+    const std::string magick = "/usr/bin/convert";
+    std::vector<ToolFile> files;
+    auto run = [&](const std::string& what, const std::string& program, const std::vector<std::string>& args,
+                   const std::string& out) {
+        auto result = testing_support::run_program(program, args);
+        ASSERT_EQ(result.status, 0) << what << ": " << result.err;
+        files.push_back({what, dir / out});
+    };
+    // ImageMagick's own choices (adaptive filtering) for RGBA, an 8-bit palette file (its few
+    // colours would otherwise give 4 bits) and an interlaced one, in one run.
+    run("magick", magick,
+        {(dir / "shaded.png").string(), "-define", "png:color-type=6", "-define", "png:bit-depth=8", "-write",
+         (dir / "m_rgba.png").string(), "-interlace", "PNG", "-write", (dir / "i.png").string(), "+delete",
+         "+define", "png:color-type", "-interlace", "none", (dir / "flat.png").string(), "PNG8:" + (dir / "m_pal.png").string()},
+        "m_pal.png");
+    files.push_back({"magick rgba", dir / "m_rgba.png"});
+    files.push_back({"magick interlaced", dir / "i.png"});
+    // optipng refilters the palette file and pngcrush the RGBA one with each filter type in
+    // turn (5: their adaptive choice); one file the other way round each.
+    for (int filter = 0; filter <= 5; ++filter) {
+        const std::string f = std::to_string(filter);
+        run("optipng palette f" + f, "/usr/bin/optipng",
+            {"-quiet", "-force", "-nb", "-nc", "-f" + f, "-out", (dir / ("o_pal" + f + ".png")).string(),
+             (dir / "m_pal.png").string()},
+            "o_pal" + f + ".png");
+        run("pngcrush rgba f" + f, "/usr/bin/pngcrush",
+            {"-q", "-noreduce", "-m", "1", "-f", f, (dir / "m_rgba.png").string(), (dir / ("c_rgba" + f + ".png")).string()},
+            "c_rgba" + f + ".png");
+    }
+    run("optipng rgba", "/usr/bin/optipng",
+        {"-quiet", "-force", "-nb", "-nc", "-f3", "-out", (dir / "o_rgba.png").string(), (dir / "shaded.png").string()},
+        "o_rgba.png");
+    run("pngcrush palette", "/usr/bin/pngcrush",
+        {"-q", "-noreduce", "-m", "1", "-f", "4", (dir / "m_pal.png").string(), (dir / "c_pal.png").string()}, "c_pal.png");
+
+    int palette = 0, rgba = 0;
+    std::set<int> palette_filters, rgba_filters;
+    for (const ToolFile& f : files) {
+        const Bytes file = testing_support::read_bytes(f.path);
+        std::uint32_t lw = 0, lh = 0;
+        auto theirs = libpng_argb(file, lw, lh);
+        ASSERT_TRUE(theirs) << f.what;
+        auto ours = decode_png(file);
+        const std::uint8_t depth = file[24], colour = file[25], interlace = file[28];
+        if (depth == 8 && (colour == 3 || colour == 6) && interlace == 0) {
+            ASSERT_TRUE(ours) << f.what << ": " << ours.error();
+            EXPECT_EQ(ours->width, lw);
+            EXPECT_EQ(ours->height, lh);
+            EXPECT_EQ(ours->pixels, *theirs) << f.what;
+            (colour == 3 ? palette : rgba) += 1;
+            for (int type : filter_types(file, lh, (colour == 3 ? 1 : 4) * lw)) (colour == 3 ? palette_filters : rgba_filters).insert(type);
+        } else {
+            ASSERT_FALSE(ours) << f.what;
+            EXPECT_EQ(ours.error().message.rfind("unsupported PNG: bit_depth=" + std::to_string(depth), 0), 0u) << ours.error();
+        }
+    }
+    // The tools must really have produced both kinds, or the comparison proves little.
+    EXPECT_GE(palette, 8);
+    EXPECT_GE(rgba, 8);
+    EXPECT_EQ(palette_filters, (std::set<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(rgba_filters, (std::set<int>{0, 1, 2, 3, 4}));
 }
 
 TEST(Png, WriterRoundTripAndLibpngReadsIt) {

@@ -18,6 +18,10 @@ struct Huffman {
     std::vector<std::uint16_t> symbols;     // coded symbols in canonical code order
     std::array<std::uint16_t, 16> counts{}; // counts[n] = symbols with code length n; counts[0] = 0
     std::uint8_t max_len = 0;
+    // Lookup table for decoding several bits at once: 2^table_bits entries indexed by the next
+    // input bits, then subtables for the longer codes. Built by from_lengths.
+    std::vector<std::uint32_t> table;
+    std::uint8_t table_bits = 0;
 
     // One length (0..15, 0 = no code) per symbol. Incomplete and over-subscribed codes are
     // built as they come; only a bit sequence that matches no code fails when decoding.
@@ -45,11 +49,23 @@ std::expected<void, std::string> inflate_block(DeflateInput& input, const Huffma
 // The whole stream, or one of the decoder's message texts.
 std::expected<Bytes, std::string> inflate(ByteView bytes);
 
-// The start of a stream's output. The whole stream is still decoded and checked exactly as
-// inflate() does (same errors at the same points), but only the first `keep` bytes are stored;
+// Receives a stream's output in order, piece by piece, while the stream is decoded.
+class InflateSink {
+public:
+    virtual ~InflateSink() = default;
+    virtual void take(ByteView piece) = 0;
+};
+
+// Decodes and checks the whole stream exactly as inflate() does (same errors at the same
+// points) while holding only the 32 KiB that back-references can reach plus some room; every
+// output byte goes to `sink` once. Returns the number of output bytes. After a failure the
+// sink has seen part of the output.
+std::expected<std::uint64_t, std::string> inflate_to(ByteView bytes, InflateSink& sink);
+
+// The first `keep` bytes of a stream's output, the stream still decoded and checked to its end;
 // `total` counts every byte the stream produced.
 struct InflatedPrefix {
-    Bytes bytes;
+    Bytes bytes;  // min(keep, total) bytes
     std::uint64_t total = 0;
 };
 std::expected<InflatedPrefix, std::string> inflate_prefix(ByteView bytes, std::size_t keep);

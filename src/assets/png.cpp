@@ -1,6 +1,8 @@
 #include "assets/png.hpp"
 
 #include <array>
+#include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -42,38 +44,113 @@ std::array<std::uint32_t, 256> make_crc_table() {
     return table;
 }
 
-void unfilter_row(std::uint32_t type, std::uint8_t* row, const std::uint8_t* prev, std::size_t stride,
-                  std::size_t bpp) {
+// Paeth's predictor without branches, so that rows of mixed content do not stall on
+// mispredictions; the ties go to a, then up, as the filter requires.
+inline std::uint8_t paeth(int a, int up, int c) {
+    const int pa = std::abs(up - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a + up - 2 * c);
+    const int up_or_c = pb <= pc ? up : c;
+    return static_cast<std::uint8_t>((pa <= pb && pa <= pc) ? a : up_or_c);
+}
+
+// Reconstructs one row in place; prev is the reconstructed row above (zeros for the first).
+template <std::size_t B>
+void unfilter_row(std::uint32_t type, std::uint8_t* row, const std::uint8_t* prev, std::size_t stride) {
     switch (type) {
-    case 0: break;
     case 1:
-        for (std::size_t i = bpp; i < stride; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+        for (std::size_t i = B; i < stride; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - B]);
         break;
     case 2:
         for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
         break;
     case 3:
-        for (std::size_t i = 0; i < stride; ++i) {
-            unsigned a = i >= bpp ? row[i - bpp] : 0;
-            row[i] = static_cast<std::uint8_t>(row[i] + ((a + prev[i]) >> 1));
+        for (std::size_t i = 0; i < B && i < stride; ++i) row[i] = static_cast<std::uint8_t>(row[i] + (prev[i] >> 1));
+        for (std::size_t i = B; i < stride; ++i) {
+            row[i] = static_cast<std::uint8_t>(row[i] + ((unsigned{row[i - B]} + prev[i]) >> 1));
         }
         break;
     case 4:
-        for (std::size_t i = 0; i < stride; ++i) {
-            int a = i >= bpp ? row[i - bpp] : 0;
-            int up = prev[i];
-            int c = i >= bpp ? prev[i - bpp] : 0;
-            int pa = up > c ? up - c : c - up;
-            int pb = a > c ? a - c : c - a;
-            int pc = a + up - 2 * c;
-            if (pc < 0) pc = -pc;
-            int pred = (pa <= pb && pa <= pc) ? a : (pb <= pc ? up : c);
-            row[i] = static_cast<std::uint8_t>(row[i] + pred);
+        // With a = c = 0 the predictor is always up.
+        for (std::size_t i = 0; i < B && i < stride; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+        for (std::size_t i = B; i < stride; ++i) {
+            row[i] = static_cast<std::uint8_t>(row[i] + paeth(row[i - B], prev[i], prev[i - B]));
         }
         break;
     default: break;
     }
 }
+
+// Takes the decompressed scanlines as they come, reconstructs each row once it is complete
+// and writes its pixels. Stops at the first row with an unknown filter type and remembers it;
+// whether that is the error to report is known only once the whole stream is checked.
+class RowDecoder : public InflateSink {
+public:
+    RowDecoder(std::size_t width, std::size_t height, std::size_t bpp, const std::array<std::uint32_t, 256>& lut)
+        : width_(width), height_(height), bpp_(bpp), stride_(width * bpp), lut_(lut) {}
+
+    std::optional<std::uint32_t> bad_filter;
+
+    // Without start() the rows are only counted past.
+    void start(std::uint32_t* pixels) {
+        pixels_ = pixels;
+        previous_.assign(stride_, 0);
+        current_.assign(stride_, 0);
+    }
+
+    void take(ByteView piece) override {
+        const std::uint8_t* in = piece.data();
+        std::size_t left = piece.size();
+        while (left > 0 && pixels_ && y_ < height_) {
+            if (filled_ == 0) {
+                filter_ = *in++;
+                --left;
+                filled_ = 1;
+                continue;
+            }
+            const std::size_t n = std::min(left, stride_ + 1 - filled_);
+            std::memcpy(current_.data() + (filled_ - 1), in, n);
+            in += n;
+            left -= n;
+            filled_ += n;
+            if (filled_ == stride_ + 1) finish_row();
+        }
+    }
+
+private:
+    void finish_row() {
+        if (filter_ > 4) {
+            bad_filter = filter_;
+            pixels_ = nullptr;  // nothing more to build
+            return;
+        }
+        std::uint8_t* row = current_.data();
+        std::uint32_t* out = pixels_ + y_ * width_;
+        if (bpp_ == 1) {
+            unfilter_row<1>(filter_, row, previous_.data(), stride_);
+            for (std::size_t x = 0; x < width_; ++x) out[x] = lut_[row[x]];
+        } else {
+            unfilter_row<4>(filter_, row, previous_.data(), stride_);
+            for (std::size_t x = 0; x < width_; ++x) {
+                std::uint32_t v;  // R G B A in memory
+                std::memcpy(&v, row + 4 * x, 4);
+                if constexpr (std::endian::native == std::endian::big) v = std::byteswap(v);
+                out[x] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+            }
+        }
+        current_.swap(previous_);
+        filled_ = 0;
+        ++y_;
+    }
+
+    std::size_t width_, height_, bpp_, stride_;
+    const std::array<std::uint32_t, 256>& lut_;
+    std::uint32_t* pixels_ = nullptr;
+    Bytes previous_, current_;
+    std::size_t y_ = 0;
+    std::size_t filled_ = 0;  // bytes of the current scanline seen, filter byte included
+    std::uint32_t filter_ = 0;
+};
 
 }  // namespace
 
@@ -90,7 +167,7 @@ std::expected<DecodedPng, PngError> decode_png(ByteView bytes) {
     unsigned bit_depth = 0, color_type = 0, interlace = 0;
     ByteView palette;
     ByteView transparency;
-    Bytes compressed;
+    std::vector<ByteView> idat_parts;
     std::size_t o = 8;
     for (;;) {
         std::uint64_t n = be32(bytes, o);
@@ -109,7 +186,7 @@ std::expected<DecodedPng, PngError> decode_png(ByteView bytes) {
         } else if (type_is(bytes, o + 4, "tRNS")) {
             transparency = data;
         } else if (type_is(bytes, o + 4, "IDAT")) {
-            compressed.insert(compressed.end(), data.begin(), data.end());
+            idat_parts.push_back(data);
         } else if (type_is(bytes, o + 4, "IEND")) {
             break;
         }
@@ -123,6 +200,10 @@ std::expected<DecodedPng, PngError> decode_png(ByteView bytes) {
                          " (game sheets are 8-bit palette, HD sheets are 8-bit RGBA, both non-interlaced)");
     }
     if (color_type == 3 && palette.empty()) return png_error("palette PNG without PLTE");
+    Bytes compressed;
+    if (idat_parts.size() > 1) {
+        for (ByteView part : idat_parts) compressed.insert(compressed.end(), part.begin(), part.end());
+    }
     const std::uint64_t pixel_count = std::uint64_t{width} * height;
     if (pixel_count > kMaxPixels || pixel_count * 4 > kMaxPixelBytes) {
         return png_error("PNG too large: " + std::to_string(width) + "x" + std::to_string(height));
@@ -130,33 +211,16 @@ std::expected<DecodedPng, PngError> decode_png(ByteView bytes) {
 
     const std::size_t bpp = color_type == 3 ? 1 : 4;
     const std::size_t stride = std::size_t{width} * bpp;
-    const std::size_t need = std::size_t{height} * (stride + 1);
-    auto inflated = inflate_prefix(compressed, need);
-    if (!inflated) return png_error(inflated.error());
-    if (inflated->total < need) {
-        return png_error("inflated data too short: " + std::to_string(inflated->total) + " < " +
-                         std::to_string(need));
-    }
-    Bytes& raw = inflated->bytes;
+    const std::uint64_t need = std::uint64_t{height} * (stride + 1);
 
-    // Unfilter in place: each row's reconstructed bytes replace its filtered ones.
-    Bytes zero_row(stride, 0);
-    const std::uint8_t* prev = zero_row.data();
-    for (std::size_t y = 0; y < height; ++y) {
-        std::uint8_t* line = raw.data() + y * (stride + 1);
-        std::uint32_t filter = line[0];
-        if (filter > 4) return png_error("unknown PNG filter " + std::to_string(filter));
-        unfilter_row(filter, line + 1, prev, stride, bpp);
-        prev = line + 1;
-    }
-
-    DecodedPng image;
-    image.width = width;
-    image.height = height;
-    image.pixels.resize(static_cast<std::size_t>(pixel_count));
-    std::uint32_t* px = image.pixels.data();
+    // The scanlines are reconstructed while the data is decompressed, so that only the pixels,
+    // two rows and the decompressor's window are held. Nothing is allocated for the pixels when
+    // the data cannot hold the scanlines at all: no stream yields more than 1032 bytes per byte
+    // (a 258-byte match in 2 bits), so a tiny file claiming a huge image reserves nothing.
+    ByteView stream = idat_parts.size() == 1 ? idat_parts[0] : ByteView(compressed);
+    const bool may_fit = std::uint64_t{stream.size()} * 1032 + 1024 >= need;
+    std::array<std::uint32_t, 256> lut{};
     if (color_type == 3) {
-        std::array<std::uint32_t, 256> lut{};
         for (std::size_t k = 0; k < 256; ++k) {
             std::uint32_t alpha = k < transparency.size() ? transparency[k] : 255;
             std::uint32_t rgb = 0;
@@ -166,19 +230,21 @@ std::expected<DecodedPng, PngError> decode_png(ByteView bytes) {
             }
             lut[k] = (alpha << 24) | rgb;
         }
-        for (std::size_t y = 0; y < height; ++y) {
-            const std::uint8_t* line = raw.data() + y * (stride + 1) + 1;
-            for (std::size_t x = 0; x < width; ++x) *px++ = lut[line[x]];
-        }
-    } else {
-        for (std::size_t y = 0; y < height; ++y) {
-            const std::uint8_t* line = raw.data() + y * (stride + 1) + 1;
-            for (std::size_t x = 0; x < width; ++x, line += 4) {
-                *px++ = (std::uint32_t{line[3]} << 24) | (std::uint32_t{line[0]} << 16) |
-                        (std::uint32_t{line[1]} << 8) | line[2];
-            }
-        }
     }
+    DecodedPng image;
+    image.width = width;
+    image.height = height;
+    RowDecoder rows(width, height, bpp, lut);
+    if (may_fit) {
+        image.pixels.resize(static_cast<std::size_t>(pixel_count));
+        rows.start(image.pixels.data());
+    }
+    auto total = inflate_to(stream, rows);
+    if (!total) return png_error(total.error());
+    if (*total < need) {
+        return png_error("inflated data too short: " + std::to_string(*total) + " < " + std::to_string(need));
+    }
+    if (rows.bad_filter) return png_error("unknown PNG filter " + std::to_string(*rows.bad_filter));
     return image;
 }
 
