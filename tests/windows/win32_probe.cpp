@@ -6,11 +6,17 @@
 // Keys: F11 toggles fullscreen, Space cycles the picture's colour, Escape ends the loop, and so
 // does closing the window.
 // usage: win32-window-probe WIDTH HEIGHT
+//        win32-window-probe --music   plays a short looping song through the system's MIDI device
+//                                     on the playback thread, stops it, and reports
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include <thread>
+#include <vector>
+
+#include "music/audio.hpp"
 #include "shell/window.hpp"
 
 using namespace stormrend_oathfall_pc;
@@ -157,7 +163,29 @@ private:
 
 }  // namespace
 
+// The winmm device (or none, where the system has no MIDI output) driven by the real playback
+// thread: starting, looping for a moment and stopping must all come back.
+int run_music() {
+    say(std::string("midi device: ") + (open_system_midi_out() ? "open" : "none"));
+    // One track: a note on, a quarter note later its note off, then the end of the track.
+    const std::vector<std::uint8_t> song = {
+        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,                     //
+        'M', 'T', 'r', 'k', 0, 0, 0, 12, 0, 0x90, 60, 100, 96, 0x80, 60, 0,  //
+        0, 0xFF, 0x2F, 0};
+    Audio audio;
+    audio.set_enabled(true);
+    const bool started = audio.play_midi(0, song, true);
+    say(std::string("music started=") + (started ? "1" : "0"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto before = MonoClock::now();
+    audio.stop_player();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(MonoClock::now() - before).count();
+    say("music stopped in " + std::to_string(ms) + " ms, player=" + (audio.has_player() ? "1" : "0"));
+    return started ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--music") return run_music();
     if (argc < 3) {
         std::fputs("usage: win32-window-probe WIDTH HEIGHT\n", stderr);
         return 2;

@@ -391,13 +391,16 @@ private:
         }
         auto window = std::make_shared<Win32Window>(shared_);
         // The window announces its first size while it is being made; that is not news to the
-        // caller, who asked for it.
+        // caller, who asked for it, unless the system gave it another one.
         const bool was_in_callback = shared_->in_callback;
         shared_->in_callback = true;
         auto created = window->create(attributes);
         shared_->in_callback = was_in_callback;
         shared_->pending.clear();
         if (!created) return std::unexpected(created.error());
+        if (const auto client = window->client_size(); client && *client != attributes.inner_size) {
+            shared_->pending.push_back(ResizeEvent{*client});
+        }
         shared_->redraw_requested = true;
         return window;
     }
