@@ -101,10 +101,10 @@ Paint landscape(float x, float y) {
     const float rain = hash01(column, 77);
     const float rain_phase = std::fmod(y + hash01(column, 78) * 40, 40.0f);
     if (y > 30 && rain > 0.94f && rain_phase < 6) return Paint::along(kRampStorm, (0.15f + glow * 0.45f) * fade);
-    const float cloud = fbm(x * 0.016f, y * 0.045f, 6, 5);
+    const float cloud = fbm(x * 0.016f, y * 0.045f, 6, 7);
     const float dens = (cloud - 0.5f + v * 0.12f) * fade;
     if (dens > 0) {
-        const float above = fbm(x * 0.016f, (y - 4) * 0.045f, 6, 5);
+        const float above = fbm(x * 0.016f, (y - 4) * 0.045f, 6, 7);
         const float rim = clamp01((above - cloud) * 9.0f);  // undersides catch the bolt's light
         return Paint::along(kRampStorm, clamp01(dens * 1.2f + glow * 0.55f * fade + rim * glow * 0.5f));
     }

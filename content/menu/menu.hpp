@@ -25,14 +25,15 @@ struct MenuEntry {
     int target = 0;         // item an open action goes to
     bool first = false;     // first item of its group
     bool last = false;      // last item of its group
-    bool selectable = false;  // also counted by the group bounds
+    bool selectable = false;
+    bool counted = false;   // counted by the group bounds (places the left arrow)
     MenuAction action = MenuAction::kNothing;
 };
 
 // Item indices the shell gives meaning to.
 inline constexpr int kMenuLevelFirst = 9;   // the level list, items 9 to 18
 inline constexpr int kMenuLevelCount = 10;
-inline constexpr int kMenuOptionsFirst = 19;
+inline constexpr int kMenuOptionsFirst = 19;  // a hidden header, then the three options
 
 // The demo menu: main group (start, arena, options, help, about, quit), the level list,
 // and the options group (sound, language, clear save).

@@ -46,7 +46,7 @@ const std::vector<TextEntry>& texts_de() {
         {kLabelClearSave, "Stand löschen"},
         {114,
          "Der Eid, der den Sturm band, ist gebrochen. Um den Spaltturm fällt der Regen nach oben, und die "
-         "alten Wächter schlafen unter der Flut.\n"
+         "alten Wächter schlafen unter der Flut.\n\n"
          "Du bist Wren Aldermoor, die letzte Hüterin der Oathfall-Klinge. Steig vom Versunkenen Tor bis zur "
          "Donnerkrone, sammle die Sturmkugeln der Gefallenen und binde den Himmel aufs Neue.\n"},
         {115,

@@ -46,7 +46,7 @@ const std::vector<TextEntry>& texts_en() {
         {kLabelClearSave, "Clear save"},
         {114,
          "The oath that bound the storm is broken. Rain falls upward around the Riven Spire, and the old "
-         "wardens sleep beneath the flood.\n"
+         "wardens sleep beneath the flood.\n\n"
          "You are Wren Aldermoor, last keeper of the Oathfall blade. Climb from the Drowned Gate to the "
          "Thunder Crown, gather the storm orbs of the fallen, and bind the sky once more.\n"},
         {115,

@@ -46,7 +46,7 @@ const std::vector<TextEntry>& texts_es() {
         {kLabelClearSave, "Borrar datos"},
         {114,
          "El juramento que ataba la tormenta se ha roto. La lluvia cae hacia arriba en torno a la Aguja rota, "
-         "y los antiguos guardianes duermen bajo la crecida.\n"
+         "y los antiguos guardianes duermen bajo la crecida.\n\n"
          "Eres Wren Aldermoor, última guardiana de la hoja de Oathfall. Sube desde la Puerta ahogada hasta la "
          "Corona del trueno, reúne los orbes de los caídos y ata el cielo otra vez.\n"},
         {115,

@@ -46,7 +46,7 @@ const std::vector<TextEntry>& texts_fr() {
         {kLabelClearSave, "Effacer"},
         {114,
          "Le serment qui liait la tempête est rompu. La pluie tombe vers le ciel autour de la Flèche brisée, "
-         "et les anciens gardiens dorment sous les eaux.\n"
+         "et les anciens gardiens dorment sous les eaux.\n\n"
          "Vous êtes Wren Aldermoor, dernière gardienne de la lame d'Oathfall. Montez de la Porte noyée "
          "jusqu'à la Couronne d'orage, recueillez les orbes des vaincus et liez de nouveau le ciel.\n"},
         {115,

@@ -46,7 +46,7 @@ const std::vector<TextEntry>& texts_it() {
         {kLabelClearSave, "Cancella dati"},
         {114,
          "Il giuramento che legava la tempesta è infranto. Intorno alla Guglia spezzata la pioggia cade verso "
-         "l'alto, e gli antichi guardiani dormono sotto le acque.\n"
+         "l'alto, e gli antichi guardiani dormono sotto le acque.\n\n"
          "Sei Wren Aldermoor, ultima custode della lama di Oathfall. Sali dalla Porta sommersa fino alla "
          "Corona di tuono, raccogli le sfere dei caduti e lega di nuovo il cielo.\n"},
         {115,

@@ -46,7 +46,7 @@ const std::vector<TextEntry>& texts_pt() {
         {kLabelClearSave, "Apagar dados"},
         {114,
          "O juramento que prendia a tempestade quebrou-se. À volta da Agulha partida a chuva cai para cima, "
-         "e os antigos guardiões dormem sob a cheia.\n"
+         "e os antigos guardiões dormem sob a cheia.\n\n"
          "És Wren Aldermoor, a última guardiã da lâmina de Oathfall. Sobe do Portão afogado até à Coroa do "
          "trovão, recolhe os orbes dos caídos e prende o céu mais uma vez.\n"},
         {115,
