@@ -1,0 +1,28 @@
+// Any byte sequence: inflate must return bytes or a message, never crash, and the windowed
+// decoding used for PNG data must agree with it on the error and on every kept byte.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "assets/inflate.hpp"
+
+using namespace stormrend_oathfall_pc;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const ByteView bytes(data, size);
+    auto whole = inflate(bytes);
+    // How much to keep comes from the header bytes, which the decoder ignores anyway.
+    const std::size_t keep = size >= 2 ? (std::size_t{data[0]} << 8 | data[1]) * 3 : 0;
+    auto prefix = inflate_prefix(bytes, keep);
+    if (whole.has_value() != prefix.has_value()) __builtin_trap();
+    if (!whole) {
+        if (whole.error() != prefix.error() || whole.error().empty()) __builtin_trap();
+        return 0;
+    }
+    if (prefix->total != whole->size()) __builtin_trap();
+    const std::size_t kept = std::min(keep, whole->size());
+    if (prefix->bytes.size() != kept || !std::equal(prefix->bytes.begin(), prefix->bytes.end(), whole->begin())) {
+        __builtin_trap();
+    }
+    return 0;
+}
