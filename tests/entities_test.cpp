@@ -305,6 +305,34 @@ TEST(Footprints, BoxesSolidObjectsAndDoorsInThatOrder) {
     EXPECT_EQ(*footprints, expected);
 }
 
+TEST(Footprints, CameraZonesOfTypeSevenTakeHalfTheirFirstPartsWidth) {
+    testing_support::TempDir dir;
+    const auto map = plain_map(16, 10);
+    const std::vector<aw::EntityGroupSpec> groups{
+        {7, {{16, 20, {0, 1, 0}}, {32, 20, {4, 0, 1}}, {48, 20, {2, 1, 1}}, {64, 20, {40, 1, 0}}}, {}},
+    };
+    auto parsed = parse_level_entities(1, aw::write_level(map, groups));
+    ASSERT_TRUE(parsed) << parsed.error();
+    Resources resources(dir.path());
+    EXPECT_TRUE(load_camera_zones_7(resources, *parsed).empty()) << "no sets, no zones";
+
+    // Action 2 shows sprite frame 7, which the set does not have; action 40 does not exist.
+    aw::AnimSetSource src;
+    src.durations = {40};
+    src.tables = {{{{0, 3, 0, 0}, {1, 0, 0, 0}}, {}}, {{{7, 0, 0, 0}}, {}}, {{{1, 0, 0, 0}}, {}}};
+    for (std::uint32_t table : {0u, 0u, 1u, 0u, 2u}) src.actions.push_back({{{table, 0, 0, 0, 0, 0}}, 1});
+    testing_support::write_bytes(dir / "RP2", aw::write_pack({{aw::write_anim_set(src)}, {}, {},
+                                                             {aw::write_sprite_def(4, {Frame{0, 0, 0, 0, 33, 8},
+                                                                                       Frame{0, 0, 0, 0, 16, 8}})},
+                                                             {tiny_sheet(), 0xFD}}));
+    EXPECT_EQ(load_camera_zones_7(resources, *parsed), (std::vector<CameraZone7>{
+                                                           {16, 20, 16, true, false},
+                                                           {32, 20, 8, false, true},
+                                                           {48, 20, 0, true, true},
+                                                           {64, 20, 0, true, false},
+                                                       }));
+}
+
 TEST(Footprints, MissingResourcesAreReportedInDebugForm) {
     testing_support::TempDir dir;
     const auto level_with = [](std::uint32_t type) {

@@ -248,6 +248,24 @@ std::expected<SetPair, std::string> load_sets(Resources& resources, std::uint32_
 
 }  // namespace
 
+std::vector<CameraZone7> load_camera_zones_7(Resources& resources, const LevelEntities& entities) {
+    std::vector<CameraZone7> zones;
+    const auto records = camera_zones_7(entities);
+    if (records.empty()) return zones;
+    auto sets = load_sets(resources, 2048, 2051);
+    if (!sets) return zones;
+    for (const auto& r : records) {
+        std::int32_t half_width = 0;
+        // The animation number names the action itself here, not doubled as for footprints.
+        const auto parts = frames_for_timeline_frame(sets->anim, r.anim, 0, 0);
+        if (parts && !parts->empty() && parts->front().frame < sets->sprites.frames.size()) {
+            half_width = sets->sprites.frames[parts->front().frame].width / 2;
+        }
+        zones.push_back({r.x, r.y, half_width, r.enabled, r.reverse});
+    }
+    return zones;
+}
+
 std::expected<std::vector<Footprint>, std::string> load_footprints(Resources& resources,
                                                                    const LevelEntities& entities) {
     std::vector<Footprint> out;

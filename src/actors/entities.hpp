@@ -92,6 +92,10 @@ struct CameraZone7Record {
 
 std::vector<CameraZone> camera_zones(const LevelEntities& entities);
 std::vector<CameraZone7Record> camera_zones_7(const LevelEntities& entities);
+// The type-7 zones as the camera uses them: half the width of the sprite frame of the first part
+// of each record's action (animation set 2048, sprite set 2051; 0 when there is no such part).
+// Empty when either set cannot be loaded.
+std::vector<CameraZone7> load_camera_zones_7(Resources& resources, const LevelEntities& entities);
 
 // Width and height in pixels of the first frame of an action; (0, 0) when the action does not
 // exist, its frame cannot be expanded, or none of its parts names a frame of the sprite set.
