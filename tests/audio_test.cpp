@@ -9,6 +9,7 @@
 #include <thread>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 #include "midi_writer.hpp"
 #include "music/audio.hpp"
@@ -246,6 +247,25 @@ TEST(Audio, StoppingTakesAboutOneSlice) {
     audio.stop_player();
     EXPECT_FALSE(audio.has_player());
     EXPECT_EQ(audio.current_song(), 1u);
+}
+
+TEST(Audio, NoDeviceOrAFailingOneIsSilence) {
+    int opens = 0;
+    const MidiOutFactory none = [&]() -> std::unique_ptr<MidiOut> {
+        ++opens;
+        return nullptr;
+    };
+    const MidiOutFactory throws = [&]() -> std::unique_ptr<MidiOut> {
+        ++opens;
+        throw std::runtime_error("device on fire");
+    };
+    for (const auto& factory : {none, throws}) {
+        Audio audio(factory);
+        ASSERT_TRUE(audio.play_midi(0, song_file(60, 4, 2), true));
+        audio.stop_player();  // joins the thread, which ended at once
+        EXPECT_FALSE(audio.has_player());
+    }
+    EXPECT_EQ(opens, 2);
 }
 
 // The one long test: ten seconds of a dense song on the real clock. Sleeping in slices and adding

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <cstdlib>
+#include <cstring>
 
 #include "assets/files.hpp"
 #include "assets/rp.hpp"
@@ -51,13 +52,13 @@ double rms_amplitude(const std::filesystem::path& wav, std::vector<std::string> 
     args.insert(args.end(), effects.begin(), effects.end());
     args.push_back("stat");
     const auto run = testing_support::run_program("/usr/bin/sox", args);
-    std::smatch m;
-    static const std::regex rms(R"(RMS\s+amplitude:\s+([0-9.eE+-]+))");
-    if (run.status != 0 || !std::regex_search(run.err, m, rms)) {
+    // sox writes its table to standard error: "RMS     amplitude:     0.016921".
+    const auto label = run.err.find("RMS     amplitude:");
+    if (run.status != 0 || label == std::string::npos) {
         ADD_FAILURE() << "sox failed on " << wav << ": " << run.err;
         return -1;
     }
-    return std::stod(m[1].str());
+    return std::strtod(run.err.c_str() + label + std::strlen("RMS     amplitude:"), nullptr);
 }
 
 }  // namespace

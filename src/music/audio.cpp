@@ -78,7 +78,14 @@ MidiPlayer::MidiPlayer(std::vector<TimedMsg> messages, bool looping, MidiOutFact
     : stop_(std::make_shared<std::atomic<bool>>(false)) {
     // A thread that cannot start throws std::system_error; nothing sensible can go on then.
     thread_.emplace([messages = std::move(messages), looping, stop = stop_, open_device = std::move(open_device),
-                     clock = std::move(clock)] { play_loop(messages, looping, stop, open_device, *clock); });
+                     clock = std::move(clock)] {
+        // A playback thread that fails (a device that throws, say) just ends: the game goes on
+        // without music, and stopping it later finds a finished thread.
+        try {
+            play_loop(messages, looping, stop, open_device, *clock);
+        } catch (...) {
+        }
+    });
 }
 
 MidiPlayer::~MidiPlayer() { stop(); }
