@@ -165,7 +165,11 @@ public:
     std::map<std::string, double> times;  // run name -> CPU time per iteration, display unit
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
+            // With --benchmark_repetitions the median stands for the run.
             if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                times[r.run_name.str()] = r.GetAdjustedCPUTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -148,6 +148,7 @@ TEST(ScaleBilinear, MatchesPerPixelReference) {
     const std::pair<std::uint32_t, std::uint32_t> sizes[][2] = {
         {{24, 32}, {81, 108}}, {{24, 32}, {96, 128}}, {{96, 128}, {144, 192}}, {{17, 9}, {5, 30}},
         {{40, 40}, {13, 7}},   {{3, 50}, {64, 2}},    {{1, 9}, {7, 20}},       {{33, 21}, {33, 60}},
+        {{2, 5}, {7, 3}},      {{2, 2}, {1, 9}},
     };
     std::uint32_t seed = 10;
     for (const auto& s : sizes) {

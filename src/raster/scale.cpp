@@ -61,51 +61,63 @@ std::vector<Tap> taps(std::uint32_t source, std::uint32_t target) {
 // use signed 16-bit multiply-adds; the bias comes back as a constant.
 constexpr std::uint16_t kBias = 0x8000;
 
-struct ColumnWeights {
-    std::vector<std::uint16_t> w0;  // 256 - w, repeated for the four channels
-    std::vector<std::uint16_t> w1;  // w, likewise
+// Per target column: the left source index and the weights of the left and right pixel,
+// each repeated for the four channels. When a column is clamped to the last source column
+// (weight 0 on a pixel that is the same as the left one) it is moved one to the left with
+// the whole weight on the right pixel, which gives the same sum; then the two pixels of
+// every column are neighbours in memory and are read together.
+struct Columns {
+    std::vector<std::uint32_t> left;
+    std::vector<std::uint16_t> weights;  // 8 per column: 4 x (256 - w), 4 x w
+    bool pairs = false;                  // every column reads left and left + 1
 };
 
-ColumnWeights column_weights(const std::vector<Tap>& xs) {
-    ColumnWeights cw;
-    cw.w0.resize(xs.size() * 4);
-    cw.w1.resize(xs.size() * 4);
+Columns columns(const std::vector<Tap>& xs, std::uint32_t source_width) {
+    Columns c;
+    c.left.resize(xs.size());
+    c.weights.resize(xs.size() * 8);
+    c.pairs = source_width >= 2;
     for (std::size_t x = 0; x < xs.size(); ++x) {
-        for (std::size_t c = 0; c < 4; ++c) {
-            cw.w0[x * 4 + c] = static_cast<std::uint16_t>(256 - xs[x].w);
-            cw.w1[x * 4 + c] = static_cast<std::uint16_t>(xs[x].w);
+        Tap t = xs[x];
+        if (c.pairs && t.i1 == t.i0) t = {t.i0 - 1, t.i0, 256};
+        c.left[x] = t.i0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            c.weights[x * 8 + k] = static_cast<std::uint16_t>(256 - t.w);
+            c.weights[x * 8 + 4 + k] = static_cast<std::uint16_t>(t.w);
         }
     }
-    return cw;
+    return c;
 }
 
-void horizontal(const Pixel* row, const std::vector<Tap>& xs, const ColumnWeights& cw, std::uint16_t* out) {
-    const std::size_t n = xs.size();
+void horizontal(const Pixel* row, const Columns& cols, std::uint16_t* out) {
+    const std::size_t n = cols.left.size();
     std::size_t x = 0;
 #if defined(__SSE2__)
-    // Two target pixels at a time: 8 channels in 16-bit lanes; the sums fit 16 bits.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i bias = _mm_set1_epi16(static_cast<short>(kBias));
-    for (; x + 2 <= n; x += 2) {
-        const Tap t0 = xs[x], t1 = xs[x + 1];
-        const __m128i a = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row[t0.i0])),
-                                             _mm_cvtsi32_si128(static_cast<int>(row[t1.i0])));
-        const __m128i b = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row[t0.i1])),
-                                             _mm_cvtsi32_si128(static_cast<int>(row[t1.i1])));
-        const __m128i wa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cw.w0.data() + x * 4));
-        const __m128i wb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cw.w1.data() + x * 4));
-        const __m128i h = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), wa),
-                                        _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wb));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), _mm_xor_si128(h, bias));
+    if (cols.pairs) {
+        // Two target pixels at a time; the sums fit 16 bits.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i bias = _mm_set1_epi16(static_cast<short>(kBias));
+        for (; x + 2 <= n; x += 2) {
+            const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + cols.left[x]));
+            const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + cols.left[x + 1]));
+            const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cols.weights.data() + x * 8));
+            const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cols.weights.data() + x * 8 + 8));
+            const __m128i m0 = _mm_mullo_epi16(_mm_unpacklo_epi8(p0, zero), w0);
+            const __m128i m1 = _mm_mullo_epi16(_mm_unpacklo_epi8(p1, zero), w1);
+            const __m128i h = _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), _mm_xor_si128(h, bias));
+        }
     }
 #endif
     for (; x < n; ++x) {
-        const Tap t = xs[x];
+        const std::uint32_t i0 = cols.left[x];
+        const std::uint32_t i1 = cols.pairs ? i0 + 1 : i0;
+        const std::uint32_t wa = cols.weights[x * 8], wb = cols.weights[x * 8 + 4];
         std::uint8_t a[4], b[4];
-        std::memcpy(a, row + t.i0, 4);
-        std::memcpy(b, row + t.i1, 4);
+        std::memcpy(a, row + i0, 4);
+        std::memcpy(b, row + i1, 4);
         for (std::size_t c = 0; c < 4; ++c) {
-            out[x * 4 + c] = static_cast<std::uint16_t>((a[c] * (256 - t.w) + b[c] * t.w) ^ kBias);
+            out[x * 4 + c] = static_cast<std::uint16_t>((a[c] * wa + b[c] * wb) ^ kBias);
         }
     }
 }
@@ -158,7 +170,7 @@ Framebuffer scale_bilinear(const Framebuffer& source, std::uint32_t width, std::
 
     const std::vector<Tap> xs = taps(sw, width);
     const std::vector<Tap> ys = taps(sh, height);
-    const ColumnWeights cw = column_weights(xs);
+    const Columns cols = columns(xs, sw);
     const std::size_t channels = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint16_t> rows(channels * 2);
     std::uint16_t* slot[2] = {rows.data(), rows.data() + channels};
@@ -170,7 +182,7 @@ Framebuffer scale_bilinear(const Framebuffer& source, std::uint32_t width, std::
             if (held[s] == sy) return slot[s];
         }
         const int s = held[0] == keep ? 1 : 0;
-        horizontal(source.pixels.data() + static_cast<std::size_t>(sy) * sw, xs, cw, slot[s]);
+        horizontal(source.pixels.data() + static_cast<std::size_t>(sy) * sw, cols, slot[s]);
         held[s] = sy;
         return slot[s];
     };
