@@ -1,0 +1,178 @@
+// The game shell: boot, language choice, sound prompt, main menu, help pages and the states
+// around a level, driven by menu keys and 40 ms ticks and drawn into a framebuffer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/font.hpp"
+#include "assets/resources.hpp"
+#include "music/audio.hpp"
+#include "raster/midp.hpp"
+#include "shell/menu.hpp"
+#include "shell/save.hpp"
+
+namespace stormrend_oathfall_pc {
+
+enum class State : std::uint8_t {
+    Boot = 0,
+    LanguageSelect = 1,
+    AudioPrompt = 2,
+    MainMenu = 3,
+    Playing = 4,
+    Exited = 5,
+    HelpAbout = 6,
+    LevelComplete = 7,
+    Dead = 8,
+};
+std::string_view state_name(State state);
+
+// Menu key codes.
+namespace menu_key {
+inline constexpr std::uint8_t kUp = 0;
+inline constexpr std::uint8_t kDown = 1;
+inline constexpr std::uint8_t kLeft = 2;
+inline constexpr std::uint8_t kRight = 3;
+inline constexpr std::uint8_t kSelect = 4;
+inline constexpr std::uint8_t kExit = 5;
+inline constexpr std::uint8_t kAttack = 6;
+inline constexpr std::uint8_t kNone = 255;
+}  // namespace menu_key
+
+// Game-action codes written into the shell before each tick during play.
+namespace game_action {
+inline constexpr std::int32_t kNone = 0;
+inline constexpr std::int32_t kUp = 1;
+inline constexpr std::int32_t kLeft = 2;
+inline constexpr std::int32_t kRight = 5;
+inline constexpr std::int32_t kDown = 6;
+inline constexpr std::int32_t kFire = 8;
+}  // namespace game_action
+
+// Sound setting values.
+inline constexpr std::uint8_t kSoundOff = 0;
+inline constexpr std::uint8_t kSoundOn = 1;
+inline constexpr std::uint8_t kSoundNotAsked = 2;
+
+// Language string tables and the string index of each language's name, by language index.
+inline constexpr std::array<std::uint32_t, 6> kLanguageTables = {10240, 12288, 33792, 29696, 30720, 32768};
+inline constexpr std::array<std::uint32_t, 6> kLanguageNameStrings = {23, 24, 21, 20, 22, 19};
+// Level start ids by level index, and the arena.
+inline constexpr std::array<std::uint32_t, 10> kLevelStartIds = {9217,  19456, 20480, 21504, 22528,
+                                                                 23552, 24576, 25600, 26624, 27648};
+inline constexpr std::uint32_t kArenaLevelId = 9216;
+
+// A full transition runs the counters from 0 to this value (30 ticks at 1400 a tick).
+inline constexpr std::int32_t kTransitionFull = 40960;
+// The extra wait after a transition, in milliseconds.
+inline constexpr std::int32_t kTransitionDelayMs = 375;
+// The text that stands in for every "%" of the about page.
+inline constexpr std::string_view kVersionText = "1.4.8";
+
+struct DialogLine {
+    std::string text;
+    bool operator==(const DialogLine&) const = default;
+};
+
+// How often the window asked for each kind of level step (the steps themselves act only on a
+// running level).
+struct LevelStepCounts {
+    std::uint32_t plain = 0;
+    std::uint32_t attack = 0;
+    std::uint32_t jump = 0;
+};
+
+class Game {
+public:
+    // The registry over the pack directory, every field at its start value. Music goes to the
+    // device the factory opens.
+    explicit Game(std::filesystem::path directory, MidiOutFactory open_device = open_system_midi_out);
+
+    void set_save_dir(std::filesystem::path path) { save_dir = std::move(path); }
+
+    // Loads strings, fonts, art, saves and the menu; ends in LanguageSelect. The first failed
+    // load ends boot with its error.
+    RpResult<void> boot();
+    // One menu key code (0..6); anything else is ignored.
+    void update(std::uint8_t key);
+    // Advances the transition counters and delays by `ms` milliseconds.
+    void tick(std::int32_t ms);
+    // Draws the current state; changes nothing.
+    void draw(Framebuffer& fb) const;
+
+    void start_menu_music();
+    void build_audio_dialog();
+
+    // The level of pending_level starts (Playing follows, whether it loaded or not).
+    void enter_playing();
+    void gameplay_tick();
+    void gameplay_tick_attack();
+    void tick_playing_jump();
+    void sync_save_from_gameplay();
+
+    void persist_save();
+    void persist_settings();
+    void clear_save_file();
+
+    // The string at `index` of the current table, empty beyond its end.
+    const std::string& string_at(std::size_t index) const;
+    // Help text split at line breaks and wrapped at spaces to lines narrower than 237 pixels.
+    std::vector<std::string> help_lines() const;
+
+    Audio audio;
+    Resources resources;
+    std::vector<std::string> strings;
+    std::uint32_t language = 0;
+    std::optional<std::filesystem::path> save_dir;
+    std::optional<Font> font, value_font, title_font;
+    std::optional<SpriteSet> title_art, arrow_art;
+    std::int32_t line_height = 0;
+    std::int32_t arrow_gap = 0;
+    std::optional<Menu> menu;
+    std::vector<DialogLine> dialog;
+    std::string help_page, help_text;
+    std::int32_t help_scroll = 0;
+    std::optional<std::uint32_t> pending_level;
+    bool arena_start = false;
+    SaveData save;
+    std::int64_t progress = 0;
+    std::int32_t chosen_level = 0;
+    bool level_done = false;
+    std::uint32_t next_level = 0;
+    std::int32_t kills = 0;
+    std::int32_t trans_level_a = 0, trans_level_b = 0, trans_target_a = 0, trans_target_b = 0;
+    std::int32_t trans_delay = 0;
+    bool prompt_answered = false, help_pending = false, new_record = false;
+    bool exit_requested = false;
+    std::int32_t input_dir = 0;
+    bool input_down = false;
+    std::int32_t input_key = 0;
+    std::uint8_t sound_setting = kSoundNotAsked;
+    std::uint8_t boot_step = 0;
+    State state = State::Boot;
+    LevelStepCounts level_steps;
+
+private:
+    void update_main_menu(std::uint8_t key);
+    void menu_select();
+    void start_level(std::uint32_t id, bool arena);
+    void go_to_main_menu();
+    void build_help_text();
+    void set_sound(std::uint8_t setting);
+    bool load_language(std::uint32_t index);
+
+    void draw_language_select(const Graphics& g, Framebuffer& fb) const;
+    void draw_main_menu(const Graphics& g, Framebuffer& fb) const;
+    void draw_help(const Graphics& g, Framebuffer& fb) const;
+    void draw_soft_keys(const Graphics& g, Framebuffer& fb) const;
+    void draw_text(const Graphics& g, Framebuffer& fb, const Font& f, std::string_view text, std::int32_t x,
+                   std::int32_t y) const;
+    std::string menu_label() const;
+};
+
+}  // namespace stormrend_oathfall_pc

@@ -1,0 +1,267 @@
+#include "shell/play_window.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "raster/scale.hpp"
+
+namespace stormrend_oathfall_pc {
+
+namespace {
+
+constexpr std::uint32_t kGameWidth = 240;
+constexpr std::uint32_t kGameHeight = 320;
+constexpr std::uint32_t kHdScale = 4;
+constexpr std::uint64_t kMaxSide = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+
+bool fits(PixelSize size) { return size.width != 0 && size.height != 0 && size.width <= kMaxSide && size.height <= kMaxSide; }
+
+}  // namespace
+
+App::App(std::unique_ptr<Game> g, std::uint32_t s, std::ostream& err, std::function<Instant()> now)
+    : game(std::move(g)), next_tick(now()), scale(s), err_(err), now_(std::move(now)) {}
+
+void App::resumed(ActiveEventLoop& loop) {
+    if (window) return;
+    const std::uint64_t width = std::uint64_t{kGameWidth} * scale, height = std::uint64_t{kGameHeight} * scale;
+    if (width == 0 || width > kMaxSide || height > kMaxSide) {
+        err_ << "create window failed: a window of " << width << "x" << height << " pixels cannot be made\n";
+        loop.exit();
+        return;
+    }
+    const PixelSize size{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+    auto created = loop.create_window({std::string(kWindowTitle), size, false});
+    if (!created) {
+        err_ << "create window failed: " << created.error() << "\n";
+        loop.exit();
+        return;
+    }
+    auto presenter = loop.create_presenter(*created);
+    if (!presenter) {
+        err_ << "create pixel surface failed: " << presenter.error() << "\n";
+        loop.exit();
+        return;
+    }
+    if (auto resized = (*presenter)->resize(size); !resized) {
+        err_ << "surface resize failed: " << resized.error() << "\n";
+        loop.exit();
+        return;
+    }
+    window = std::move(*created);
+    surface = std::move(*presenter);
+    next_tick = now_() + kTickPeriod;
+    window->request_redraw();
+}
+
+void App::window_event(ActiveEventLoop& loop, const WindowEvent& event) {
+    if (const auto* resize = std::get_if<ResizeEvent>(&event)) {
+        if (surface && fits(resize->size) && surface->size() != resize->size) {
+            if (auto resized = surface->resize(resize->size); !resized) {
+                err_ << "surface resize failed: " << resized.error() << "\n";
+                loop.exit();
+                return;
+            }
+        }
+        if (window) window->request_redraw();
+    } else if (std::holds_alternative<CloseEvent>(event)) {
+        loop.exit();
+    } else if (const auto* key = std::get_if<KeyEvent>(&event)) {
+        key_event(loop, *key);
+    } else if (std::holds_alternative<RedrawEvent>(event)) {
+        if (window && surface) redraw(loop);
+    }
+}
+
+void App::key_event(ActiveEventLoop& loop, const KeyEvent& key) {
+    if (!key.repeat && key.key != Key::Other) {
+        const bool playing = game->state == State::Playing;
+        switch (key.key) {
+            case Key::Up:
+                if (key.pressed) {
+                    if (playing) {
+                        jump_pressed = true;
+                    } else {
+                        game->update(menu_key::kUp);
+                    }
+                }
+                break;
+            case Key::Down:
+                down_key_held = key.pressed;
+                if (key.pressed) {
+                    if (playing) {
+                        queued_key = game_action::kDown;
+                    } else {
+                        game->update(menu_key::kDown);
+                    }
+                }
+                break;
+            case Key::Left:
+                left_key_held = key.pressed;
+                if (key.pressed) {
+                    if (playing) {
+                        queued_key = game_action::kLeft;
+                    } else {
+                        game->update(menu_key::kLeft);
+                    }
+                }
+                break;
+            case Key::Right:
+                right_key_held = key.pressed;
+                if (key.pressed) {
+                    if (playing) {
+                        queued_key = game_action::kRight;
+                    } else {
+                        game->update(menu_key::kRight);
+                    }
+                }
+                break;
+            case Key::Space:
+                if (key.pressed) {
+                    if (playing) {
+                        attack_pressed = true;
+                    } else {
+                        game->update(menu_key::kSelect);
+                    }
+                }
+                break;
+            case Key::Enter:
+                if (key.pressed) game->update(menu_key::kSelect);
+                break;
+            case Key::Escape:
+                if (key.pressed) game->update(menu_key::kExit);
+                break;
+            case Key::F11:
+                if (key.pressed && window) window->set_fullscreen(!window->is_fullscreen());
+                break;
+            case Key::Other:
+                break;
+        }
+    }
+    if (game->exit_requested) loop.exit();
+}
+
+void App::about_to_wait(ActiveEventLoop& loop) {
+    if (!window) return;
+    const Instant now = now_();
+    if (now < next_tick) {
+        loop.set_wake_deadline(next_tick);
+        return;
+    }
+    if (left_key_held && !right_key_held) {
+        game->input_dir = -1;
+    } else if (right_key_held && !left_key_held) {
+        game->input_dir = 1;
+    } else {
+        game->input_dir = 0;
+    }
+    game->input_down = down_key_held;
+    if (attack_pressed) {
+        game->input_key = game_action::kFire;
+    } else if (jump_pressed) {
+        game->input_key = game_action::kUp;
+    } else if (queued_key != 0) {
+        game->input_key = queued_key;
+        queued_key = 0;
+    }
+
+    game->tick(static_cast<std::int32_t>(kTickPeriod.count()));
+    if (game->state == State::Playing) {
+        if (attack_pressed) {
+            game->gameplay_tick_attack();
+            attack_pressed = false;
+        } else if (jump_pressed) {
+            game->tick_playing_jump();
+            jump_pressed = false;
+        } else {
+            game->gameplay_tick();
+        }
+    }
+    if (game->exit_requested) {
+        loop.exit();
+        return;
+    }
+    window->request_redraw();
+    // Ticks that were missed are dropped: after a stall the next one is a whole period away.
+    next_tick += kTickPeriod;
+    if (next_tick < now) next_tick = now + kTickPeriod;
+    loop.set_wake_deadline(next_tick);
+}
+
+std::optional<Framebuffer> scale_for_client(const Framebuffer& frame, PixelSize client) {
+    if (client.width == 0 || client.height == 0 || frame.width == 0 || frame.height == 0) return std::nullopt;
+    const double fx = static_cast<double>(client.width) / frame.width;
+    const double fy = static_cast<double>(client.height) / frame.height;
+    const double f = std::max(std::fmin(fx, fy), 0.0);
+    const auto target_w = static_cast<std::uint32_t>(std::max(1.0, std::round(f * frame.width)));
+    const auto target_h = static_cast<std::uint32_t>(std::max(1.0, std::round(f * frame.height)));
+    const double whole = std::round(f);
+    if (frame.scale == 1 && f >= 1.0 && std::fabs(f - whole) <= 0.000001) {
+        if (auto scaled = scale_nearest(frame, static_cast<std::uint32_t>(whole))) return std::move(*scaled);
+    }
+    return scale_bilinear(frame, target_w, target_h);
+}
+
+void blit_centred(const Framebuffer& image, std::span<std::uint32_t> buffer, PixelSize client) {
+    std::fill(buffer.begin(), buffer.end(), 0u);
+    const std::uint32_t x0 = client.width > image.width ? (client.width - image.width) / 2 : 0;
+    const std::uint32_t y0 = client.height > image.height ? (client.height - image.height) / 2 : 0;
+    const std::uint32_t cols = std::min(image.width, client.width - x0);
+    const std::uint32_t rows = std::min(image.height, client.height - y0);
+    for (std::uint32_t row = 0; row < rows; ++row) {
+        const Pixel* src = image.pixels.data() + std::size_t{row} * image.width;
+        std::uint32_t* dst = buffer.data() + (std::size_t{y0} + row) * client.width + x0;
+        for (std::uint32_t col = 0; col < cols; ++col) dst[col] = src[col] & 0x00FFFFFFu;
+    }
+}
+
+void App::redraw(ActiveEventLoop& loop) {
+    Framebuffer frame = game->resources.hd() ? Framebuffer::game_scaled(kHdScale) : Framebuffer::game();
+    game->draw(frame);
+
+    const auto client = window->client_size();
+    if (!client) {
+        fatal_error = "reading the window's client size failed unexpectedly: " + client.error();
+        loop.exit();
+        return;
+    }
+    const auto scaled = scale_for_client(frame, *client);
+    if (!scaled) return;  // minimised: nothing to show
+    // The surface follows the client area; a resize that has not reached us yet is caught here.
+    if (surface->size() != *client) {
+        if (!fits(*client) || !surface->resize(*client)) return;
+    }
+    blit_centred(*scaled, surface->buffer(), *client);
+    (void)surface->present();  // a frame that cannot be shown is dropped
+}
+
+namespace play_window {
+
+int run(const std::filesystem::path& directory, std::uint32_t scale,
+        const std::optional<std::filesystem::path>& save_dir, const EventLoopFactory& create_loop,
+        std::ostream& err) {
+    auto game = std::make_unique<Game>(directory);
+    if (save_dir) game->set_save_dir(*save_dir);
+    if (game->resources.enable_hd()) err << "HD art enabled: rendering at 960x1280 from hd/ sheets\n";
+    if (auto booted = game->boot(); !booted) {
+        err << "boot failed: " << booted.error().display() << "\n";
+        return 1;
+    }
+    auto loop = create_loop();
+    if (!loop) {
+        err << "event loop failed: " << loop.error() << "\n";
+        return 1;
+    }
+    // A window needs at least one pixel each way: scale 0 is taken as 1.
+    App app(std::move(game), std::max<std::uint32_t>(scale, 1), err);
+    (void)(*loop)->run(app);  // an error that ends the loop early is not reported
+    if (app.fatal_error) {
+        err << *app.fatal_error << "\n";
+        return 101;
+    }
+    return 0;
+}
+
+}  // namespace play_window
+
+}  // namespace stormrend_oathfall_pc

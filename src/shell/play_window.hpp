@@ -1,0 +1,69 @@
+// The play window: owns the shell, maps keys to its input, ticks it every 40 ms on the event
+// loop's wake-up deadline, and shows each frame scaled to the window's client area.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "shell/game.hpp"
+#include "shell/window.hpp"
+
+namespace stormrend_oathfall_pc {
+
+inline constexpr std::string_view kWindowTitle = "Stormrend: Oathfall (PC port)";
+inline constexpr std::chrono::milliseconds kTickPeriod{40};
+
+class App : public ApplicationHandler {
+public:
+    // `err` receives the window's failure messages; `now` is the monotonic clock.
+    App(std::unique_ptr<Game> game, std::uint32_t scale, std::ostream& err,
+        std::function<Instant()> now = [] { return MonoClock::now(); });
+
+    void resumed(ActiveEventLoop& loop) override;
+    void window_event(ActiveEventLoop& loop, const WindowEvent& event) override;
+    void about_to_wait(ActiveEventLoop& loop) override;
+    void user_event(ActiveEventLoop&) override {}
+
+    std::unique_ptr<Game> game;
+    Instant next_tick;
+    std::shared_ptr<Window> window;
+    std::unique_ptr<Presenter> surface;
+    std::uint32_t scale;
+    std::int32_t queued_key = 0;
+    bool left_key_held = false, right_key_held = false, down_key_held = false;
+    bool attack_pressed = false, jump_pressed = false;
+    // Set when the window's client size could not be read: the run stops with this message.
+    std::optional<std::string> fatal_error;
+
+private:
+    void key_event(ActiveEventLoop& loop, const KeyEvent& key);
+    void redraw(ActiveEventLoop& loop);
+
+    std::ostream& err_;
+    std::function<Instant()> now_;
+};
+
+// Scales a drawn frame for a client area of the given size: nearest neighbour at whole factors
+// of a standard frame, bilinear otherwise. Nothing for an empty client area.
+std::optional<Framebuffer> scale_for_client(const Framebuffer& frame, PixelSize client);
+// Clears the buffer to black and copies the image centred into it (alpha dropped), cutting off
+// what falls outside.
+void blit_centred(const Framebuffer& image, std::span<std::uint32_t> buffer, PixelSize client);
+
+namespace play_window {
+
+// Boots the shell and runs the window until it closes. Returns the process exit status:
+// 0 after the window closed, 1 when boot or the event loop failed, 101 when the client size
+// could not be read. A scale of 0 opens the window at scale 1.
+int run(const std::filesystem::path& directory, std::uint32_t scale,
+        const std::optional<std::filesystem::path>& save_dir, const EventLoopFactory& create_loop,
+        std::ostream& err);
+
+}  // namespace play_window
+
+}  // namespace stormrend_oathfall_pc

@@ -1,0 +1,442 @@
+// The play window's App on a fake window, presenter, event loop and clock: window creation,
+// key mapping, tick pacing, scaling and centring, failures.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "raster/scale.hpp"
+#include "shell/play_window.hpp"
+#include "test_support.hpp"
+
+using namespace stormrend_oathfall_pc;
+using namespace stormrend_oathfall_pc::testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct FakeScreen {
+    PixelSize client;
+    bool fullscreen = false;
+    PixelSize fullscreen_size{1920, 1080};
+    PixelSize windowed_size;
+    int redraw_requests = 0;
+    std::optional<std::string> client_error;
+};
+
+class FakeWindow final : public Window {
+public:
+    explicit FakeWindow(FakeScreen& screen) : screen_(screen) {}
+    std::expected<PixelSize, std::string> client_size() const override {
+        if (screen_.client_error) return std::unexpected(*screen_.client_error);
+        return screen_.client;
+    }
+    bool is_fullscreen() const override { return screen_.fullscreen; }
+    void set_fullscreen(bool on) override {
+        screen_.fullscreen = on;
+        screen_.client = on ? screen_.fullscreen_size : screen_.windowed_size;
+    }
+    void request_redraw() override { ++screen_.redraw_requests; }
+
+private:
+    FakeScreen& screen_;
+};
+
+class FakePresenter final : public Presenter {
+public:
+    std::expected<void, std::string> resize(PixelSize size) override {
+        if (refuse_resize) return std::unexpected(std::string("too big"));
+        size_ = size;
+        pixels.assign(std::size_t{size.width} * size.height, 0xDEADBEEF);
+        ++resizes;
+        return {};
+    }
+    PixelSize size() const override { return size_; }
+    std::span<std::uint32_t> buffer() override { return pixels; }
+    std::expected<void, std::string> present() override {
+        presented = pixels;
+        ++presents;
+        return {};
+    }
+
+    bool refuse_resize = false;
+    std::vector<std::uint32_t> pixels, presented;
+    int presents = 0, resizes = 0;
+
+private:
+    PixelSize size_;
+};
+
+class FakeLoop final : public ActiveEventLoop {
+public:
+    explicit FakeLoop(FakeScreen& screen) : screen_(screen) {}
+    std::expected<std::shared_ptr<Window>, std::string> create_window(const WindowAttributes& attributes) override {
+        created.push_back(attributes);
+        if (window_error) return std::unexpected(*window_error);
+        screen_.client = screen_.windowed_size = attributes.inner_size;
+        return std::make_shared<FakeWindow>(screen_);
+    }
+    std::expected<std::unique_ptr<Presenter>, std::string> create_presenter(const std::shared_ptr<Window>&) override {
+        if (presenter_error) return std::unexpected(*presenter_error);
+        auto presenter = std::make_unique<FakePresenter>();
+        presenter->refuse_resize = refuse_resize;
+        presenter_ = presenter.get();
+        return presenter;
+    }
+    void set_wake_deadline(Instant d) override { deadline = d; }
+    void exit() override { exited = true; }
+
+    FakePresenter& presenter() { return *presenter_; }
+
+    std::vector<WindowAttributes> created;
+    std::optional<std::string> window_error, presenter_error;
+    bool refuse_resize = false;
+    std::optional<Instant> deadline;
+    bool exited = false;
+
+private:
+    FakeScreen& screen_;
+    FakePresenter* presenter_ = nullptr;
+};
+
+// An App over a game that never booted (no packs needed): the state is set by hand.
+struct Rig {
+    FakeScreen screen;
+    FakeLoop loop{screen};
+    Instant now = Instant{} + 1000s;
+    std::ostringstream err;
+    App app;
+
+    explicit Rig(std::uint32_t scale = 3, bool resume = true)
+        : app(std::make_unique<Game>(std::filesystem::path("/nonexistent-pack-dir")), scale, err, [this] { return now; }) {
+        if (resume) app.resumed(loop);
+    }
+    Game& game() { return *app.game; }
+    void key(Key k, bool pressed, bool repeat = false) { app.window_event(loop, KeyEvent{k, pressed, repeat}); }
+    void press(Key k) {
+        key(k, true);
+        key(k, false);
+    }
+    // Moves the clock to the due tick and lets the loop run out of events.
+    void next_tick() {
+        now = app.next_tick;
+        app.about_to_wait(loop);
+    }
+};
+
+Framebuffer patterned(std::uint32_t w, std::uint32_t h, std::uint32_t scale = 1) {
+    Framebuffer fb = Framebuffer::create(w, h);
+    fb.scale = scale;
+    for (std::uint32_t i = 0; i < fb.pixels.size(); ++i) fb.pixels[i] = 0xFF000000u | (i * 2654435761u >> 8);
+    return fb;
+}
+
+}  // namespace
+
+TEST(PlayWindow, CreatesItsWindowOnceAtTheScaledSize) {
+    Rig rig(3);
+    ASSERT_EQ(rig.loop.created.size(), 1u);
+    EXPECT_EQ(rig.loop.created[0].title, "Stormrend: Oathfall (PC port)");
+    EXPECT_EQ(rig.loop.created[0].inner_size, (PixelSize{720, 960}));
+    EXPECT_FALSE(rig.loop.created[0].resizable);
+    EXPECT_EQ(rig.loop.presenter().size(), (PixelSize{720, 960}));
+    EXPECT_EQ(rig.app.next_tick, rig.now + 40ms);
+    EXPECT_EQ(rig.screen.redraw_requests, 1);
+    rig.app.resumed(rig.loop);
+    EXPECT_EQ(rig.loop.created.size(), 1u);
+    EXPECT_FALSE(rig.loop.exited);
+    EXPECT_EQ(rig.err.str(), "");
+}
+
+TEST(PlayWindow, WindowAndSurfaceFailuresEndTheLoop) {
+    struct Case {
+        const char* what;
+        std::uint32_t scale;
+        std::optional<std::string> window_error, presenter_error;
+        bool refuse_resize;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"window", 3, "no display", std::nullopt, false, "create window failed: no display\n"},
+        {"surface", 3, std::nullopt, "no renderer", false, "create pixel surface failed: no renderer\n"},
+        {"resize", 3, std::nullopt, std::nullopt, true, "surface resize failed: too big\n"},
+        {"size beyond 32 bits", 0x10000000u, std::nullopt, std::nullopt, false,
+         "create window failed: a window of 64424509440x85899345920 pixels cannot be made\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig(c.scale, false);
+        rig.loop.window_error = c.window_error;
+        rig.loop.presenter_error = c.presenter_error;
+        rig.loop.refuse_resize = c.refuse_resize;
+        rig.app.resumed(rig.loop);
+        EXPECT_TRUE(rig.loop.exited);
+        EXPECT_EQ(rig.err.str(), c.message);
+        EXPECT_EQ(rig.app.window, nullptr);
+        // Without a window nothing ticks.
+        rig.now += 1s;
+        rig.app.about_to_wait(rig.loop);
+        EXPECT_FALSE(rig.loop.deadline.has_value());
+    }
+}
+
+TEST(PlayWindow, MenuKeysGoToTheShellAtOnce) {
+    Rig rig;
+    rig.game().state = State::LanguageSelect;
+    rig.press(Key::Down);
+    rig.press(Key::Down);
+    EXPECT_EQ(rig.game().language, 2u);
+    rig.press(Key::Up);
+    EXPECT_EQ(rig.game().language, 1u);
+    rig.key(Key::Down, true, true);  // an auto-repeat changes nothing
+    rig.press(Key::Other);
+    EXPECT_EQ(rig.game().language, 1u);
+    EXPECT_FALSE(rig.app.down_key_held);
+
+    rig.press(Key::Space);  // select outside play
+    EXPECT_EQ(rig.game().state, State::AudioPrompt);
+    rig.game().state = State::LanguageSelect;
+    rig.press(Key::Enter);
+    EXPECT_EQ(rig.game().state, State::AudioPrompt);
+    // Releases send nothing.
+    rig.game().state = State::LanguageSelect;
+    rig.key(Key::Enter, false);
+    rig.key(Key::Space, false);
+    EXPECT_EQ(rig.game().state, State::LanguageSelect);
+
+    EXPECT_FALSE(rig.loop.exited);
+    rig.key(Key::Escape, true);  // exit in LanguageSelect closes the game
+    EXPECT_EQ(rig.game().state, State::Exited);
+    EXPECT_TRUE(rig.loop.exited);
+}
+
+TEST(PlayWindow, PlayKeysAreHeldOrQueuedForTheNextTick) {
+    Rig rig;
+    Game& game = rig.game();
+    game.state = State::Playing;
+
+    rig.key(Key::Left, true);
+    rig.key(Key::Right, true);
+    EXPECT_EQ(rig.app.queued_key, 5);  // the last arrow pressed wins the queue
+    rig.next_tick();
+    EXPECT_EQ(game.input_dir, 0);  // both held
+    EXPECT_EQ(game.input_key, 5);
+    EXPECT_EQ(rig.app.queued_key, 0);
+    EXPECT_EQ(game.level_steps.plain, 1u);
+
+    rig.key(Key::Right, false);
+    rig.key(Key::Left, true, true);  // repeats of a held key change nothing either
+    rig.next_tick();
+    EXPECT_EQ(game.input_dir, -1);
+    EXPECT_EQ(game.input_key, 5);  // nothing queued: the shell keeps its value
+    rig.key(Key::Left, false);
+    rig.key(Key::Right, true, true);  // a repeat without the press: still not held
+    rig.key(Key::Down, true);
+    rig.next_tick();
+    EXPECT_EQ(game.input_dir, 0);
+    EXPECT_TRUE(game.input_down);
+    EXPECT_EQ(game.input_key, 6);
+    rig.key(Key::Down, false);
+
+    // Up and Space between two ticks: the attack goes first, the jump waits for the next tick.
+    rig.key(Key::Up, true);
+    rig.key(Key::Space, true);
+    EXPECT_EQ(game.state, State::Playing);  // Space does not select during play
+    rig.next_tick();
+    EXPECT_EQ(game.input_key, 8);
+    EXPECT_FALSE(game.input_down);
+    EXPECT_EQ(game.level_steps.attack, 1u);
+    EXPECT_EQ(game.level_steps.jump, 0u);
+    EXPECT_FALSE(rig.app.attack_pressed);
+    EXPECT_TRUE(rig.app.jump_pressed);
+    rig.next_tick();
+    EXPECT_EQ(game.input_key, 1);
+    EXPECT_EQ(game.level_steps.jump, 1u);
+    EXPECT_FALSE(rig.app.jump_pressed);
+    rig.next_tick();
+    EXPECT_EQ(game.level_steps.plain, 4u);
+    EXPECT_EQ(game.level_steps.attack, 1u);
+
+    // Outside play the one-shot requests wait, and no level step runs.
+    rig.key(Key::Space, true);
+    game.state = State::MainMenu;
+    rig.next_tick();
+    EXPECT_TRUE(rig.app.attack_pressed);
+    EXPECT_EQ(game.input_key, 8);
+    EXPECT_EQ(game.level_steps.attack, 1u);
+    EXPECT_EQ(game.level_steps.plain, 4u);
+}
+
+TEST(PlayWindow, TicksFollowTheDeadlineWithoutCatchingUp) {
+    Rig rig;
+    Game& game = rig.game();
+    game.state = State::MainMenu;
+    game.trans_target_a = kTransitionFull;  // each tick moves the counter by 1400
+    const Instant first_due = rig.app.next_tick;
+
+    rig.now = first_due - 1ms;  // early: no tick, sleep until it is due
+    rig.app.about_to_wait(rig.loop);
+    EXPECT_EQ(game.trans_level_a, 0);
+    EXPECT_EQ(rig.loop.deadline, first_due);
+
+    rig.now = first_due + 3ms;  // a little late: the schedule keeps its phase
+    const int redraws = rig.screen.redraw_requests;
+    rig.app.about_to_wait(rig.loop);
+    EXPECT_EQ(game.trans_level_a, 1400);
+    EXPECT_EQ(rig.app.next_tick, first_due + 40ms);
+    EXPECT_EQ(rig.loop.deadline, first_due + 40ms);
+    EXPECT_EQ(rig.screen.redraw_requests, redraws + 1);
+    rig.app.about_to_wait(rig.loop);  // called again before it is due: nothing
+    EXPECT_EQ(game.trans_level_a, 1400);
+
+    // The machine stalls for half a second: exactly one tick, the next one 40 ms later.
+    rig.now = first_due + 540ms;
+    rig.app.about_to_wait(rig.loop);
+    EXPECT_EQ(game.trans_level_a, 2800);
+    EXPECT_EQ(rig.app.next_tick, rig.now + 40ms);
+    EXPECT_EQ(rig.loop.deadline, rig.now + 40ms);
+    rig.app.about_to_wait(rig.loop);
+    EXPECT_EQ(game.trans_level_a, 2800);
+}
+
+TEST(PlayWindow, ExitRequestAfterATickEndsTheLoopWithoutRedraw) {
+    Rig rig;
+    rig.game().state = State::Exited;
+    rig.game().exit_requested = true;
+    const int redraws = rig.screen.redraw_requests;
+    rig.next_tick();
+    EXPECT_TRUE(rig.loop.exited);
+    EXPECT_EQ(rig.screen.redraw_requests, redraws);
+}
+
+TEST(PlayWindow, WindowEvents) {
+    Rig rig;
+    FakePresenter& presenter = rig.loop.presenter();
+    rig.app.window_event(rig.loop, ResizeEvent{{800, 600}});
+    EXPECT_EQ(presenter.size(), (PixelSize{800, 600}));
+    const int resizes = presenter.resizes;
+    const int redraws = rig.screen.redraw_requests;
+    rig.app.window_event(rig.loop, ResizeEvent{{800, 600}});  // same size: no new buffer
+    rig.app.window_event(rig.loop, ResizeEvent{{0, 600}});    // minimised: kept
+    rig.app.window_event(rig.loop, ResizeEvent{{0x80000000u, 600}});
+    EXPECT_EQ(presenter.resizes, resizes);
+    EXPECT_EQ(presenter.size(), (PixelSize{800, 600}));
+    EXPECT_EQ(rig.screen.redraw_requests, redraws + 3);  // but every one asks for a redraw
+
+    rig.press(Key::F11);
+    EXPECT_TRUE(rig.screen.fullscreen);
+    rig.key(Key::F11, true, true);  // held: no toggling back and forth
+    EXPECT_TRUE(rig.screen.fullscreen);
+    rig.press(Key::F11);
+    EXPECT_FALSE(rig.screen.fullscreen);
+
+    EXPECT_FALSE(rig.loop.exited);
+    rig.app.window_event(rig.loop, CloseEvent{});
+    EXPECT_TRUE(rig.loop.exited);
+}
+
+TEST(PlayWindow, RedrawScalesAndCentresTheFrame) {
+    Rig rig;
+    FakePresenter& presenter = rig.loop.presenter();
+    rig.app.window_event(rig.loop, RedrawEvent{});
+    ASSERT_EQ(presenter.presents, 1);
+    // The shell without fonts paints opaque black; alpha is dropped on the way out.
+    EXPECT_EQ(presenter.presented, std::vector<std::uint32_t>(720u * 960u, 0u));
+
+    // F11 on a 1920x1080 screen: the surface follows the client area, black bars both sides.
+    rig.press(Key::F11);
+    rig.app.window_event(rig.loop, RedrawEvent{});
+    EXPECT_EQ(presenter.size(), (PixelSize{1920, 1080}));
+    EXPECT_EQ(presenter.presents, 2);
+
+    // Minimised: nothing presented, ticks go on.
+    rig.screen.client = {1920, 0};
+    rig.app.window_event(rig.loop, RedrawEvent{});
+    EXPECT_EQ(presenter.presents, 2);
+    rig.game().state = State::Playing;
+    rig.next_tick();
+    EXPECT_EQ(rig.game().level_steps.plain, 1u);
+
+    // An unreadable client size stops the program.
+    rig.screen.client_error = "handle is invalid";
+    rig.app.window_event(rig.loop, RedrawEvent{});
+    EXPECT_TRUE(rig.loop.exited);
+    ASSERT_TRUE(rig.app.fatal_error.has_value());
+    EXPECT_NE(rig.app.fatal_error->find("handle is invalid"), std::string::npos);
+    EXPECT_NE(rig.app.fatal_error->find("failed unexpectedly"), std::string::npos);
+}
+
+TEST(PlayWindow, ScaleChoiceAndCentring) {
+    const Framebuffer frame = patterned(240, 320);
+
+    // Whole factors of a standard frame: nearest neighbour.
+    auto at3 = scale_for_client(frame, {720, 960});
+    ASSERT_TRUE(at3);
+    EXPECT_EQ(at3->pixels, scale_nearest(frame, 3)->pixels);
+    auto wide = scale_for_client(frame, {1000, 640});  // height limits: f = 2
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->width, 480u);
+    EXPECT_EQ(wide->pixels, scale_nearest(frame, 2)->pixels);
+
+    // Fractional: bilinear to the rounded size. 1920x1080 gives f = 3.375, 810x1080.
+    auto full = scale_for_client(frame, {1920, 1080});
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->width, 810u);
+    EXPECT_EQ(full->height, 1080u);
+    EXPECT_EQ(full->pixels, scale_bilinear(frame, 810, 1080).pixels);
+
+    // HD frames are always filtered, even at whole factors.
+    const Framebuffer hd = patterned(960, 1280, 4);
+    auto hd1 = scale_for_client(hd, {960, 1280});
+    ASSERT_TRUE(hd1);
+    EXPECT_EQ(hd1->pixels, scale_bilinear(hd, 960, 1280).pixels);
+    auto hd_small = scale_for_client(hd, {240, 320});
+    ASSERT_TRUE(hd_small);
+    EXPECT_EQ(hd_small->pixels, scale_bilinear(hd, 240, 320).pixels);
+
+    // Smaller than the frame: f below 1 filters down; tiny windows still get a pixel.
+    auto half = scale_for_client(frame, {120, 400});
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->width, 120u);
+    EXPECT_EQ(half->height, 160u);
+    auto tiny = scale_for_client(frame, {1, 1});
+    ASSERT_TRUE(tiny);
+    EXPECT_EQ(tiny->width, 1u);
+    EXPECT_EQ(tiny->height, 1u);
+    EXPECT_FALSE(scale_for_client(frame, {0, 1080}));
+    EXPECT_FALSE(scale_for_client(frame, {1920, 0}));
+
+    // Centring: 555 black columns each side of the 810 wide image.
+    std::vector<std::uint32_t> buffer(1920u * 1080u, 0xFFFFFFFFu);
+    blit_centred(*full, buffer, {1920, 1080});
+    for (std::uint32_t y : {0u, 539u, 1079u}) {
+        for (std::uint32_t x : {0u, 554u, 1365u, 1919u}) EXPECT_EQ(buffer[y * 1920 + x], 0u) << x << "," << y;
+        for (std::uint32_t x : {555u, 960u, 1364u}) {
+            EXPECT_EQ(buffer[y * 1920 + x], full->pixels[y * 810 + (x - 555)] & 0x00FFFFFFu) << x << "," << y;
+        }
+    }
+    // An image larger than the client area is cut off at the right and bottom.
+    std::vector<std::uint32_t> small(100u * 50u, 0xFFFFFFFFu);
+    blit_centred(frame, small, {100, 50});
+    for (std::uint32_t y = 0; y < 50; ++y) {
+        for (std::uint32_t x = 0; x < 100; ++x) {
+            ASSERT_EQ(small[y * 100 + x], frame.pixels[y * 240 + x] & 0x00FFFFFFu);
+        }
+    }
+}
+
+TEST(PlayWindow, RunReportsBootAndEventLoopFailures) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "hd");
+    write_bytes(dir / "hd" / "1031_0.png", {0});
+    std::ostringstream err;
+    bool loop_made = false;
+    const int status = play_window::run(dir.path(), 3, std::nullopt, [&]() -> std::expected<std::unique_ptr<EventLoop>, std::string> {
+        loop_made = true;
+        return std::unexpected(std::string("unused"));
+    }, err);
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(loop_made);
+    const std::string text = err.str();
+    EXPECT_TRUE(text.starts_with("HD art enabled: rendering at 960x1280 from hd/ sheets\nboot failed: RP error: ")) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+}
