@@ -121,6 +121,9 @@ public:
 
     // The string at `index` of the current table, empty beyond its end.
     const std::string& string_at(std::size_t index) const;
+    // The main menu's current label: the item's string, the next language's name for label 23,
+    // and " on"/" off" after the sound item.
+    std::string menu_label() const;
     // Help text split at line breaks and wrapped at spaces to lines narrower than 237 pixels.
     std::vector<std::string> help_lines() const;
 
@@ -172,7 +175,6 @@ private:
     void draw_soft_keys(const Graphics& g, Framebuffer& fb) const;
     void draw_text(const Graphics& g, Framebuffer& fb, const Font& f, std::string_view text, std::int32_t x,
                    std::int32_t y) const;
-    std::string menu_label() const;
 };
 
 }  // namespace stormrend_oathfall_pc

@@ -36,11 +36,33 @@ public:
         return PixelSize{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
     }
 
-    bool is_fullscreen() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+    bool is_fullscreen() const override { return windowed_.has_value(); }
 
+    // Borderless fullscreen done by hand: no border, the display's whole area. This needs no
+    // help from a window manager (SDL's desktop fullscreen asks the window manager and does
+    // nothing without one), and window managers take an undecorated monitor-sized window for
+    // a fullscreen one.
     void set_fullscreen(bool fullscreen) override {
-        // Desktop fullscreen: borderless at the desktop's resolution on the window's own display.
-        SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (fullscreen == is_fullscreen()) return;
+        if (fullscreen) {
+            SDL_Rect bounds;
+            const int display = SDL_GetWindowDisplayIndex(window_);
+            if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+            SDL_Rect windowed;
+            SDL_GetWindowPosition(window_, &windowed.x, &windowed.y);
+            SDL_GetWindowSize(window_, &windowed.w, &windowed.h);
+            windowed_ = windowed;
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+            SDL_RaiseWindow(window_);
+        } else {
+            const SDL_Rect windowed = *windowed_;
+            windowed_.reset();
+            SDL_SetWindowSize(window_, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window_, windowed.x, windowed.y);
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+        }
         shared_->redraw_requested = true;
     }
 
@@ -51,6 +73,7 @@ public:
 private:
     SDL_Window* window_;
     LoopShared* shared_;
+    std::optional<SDL_Rect> windowed_;  // where the window was before fullscreen
 };
 
 class SdlPresenter final : public Presenter {
@@ -240,8 +263,6 @@ private:
 }  // namespace
 
 std::expected<std::unique_ptr<EventLoop>, std::string> create_event_loop() {
-    // Desktop fullscreen must stay up when another window takes the focus.
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::unexpected(sdl_error("SDL_Init"));
     return std::make_unique<SdlEventLoop>();
