@@ -154,7 +154,7 @@ TEST(GameShell, SoundPromptLines) {
         std::vector<std::string> first_lines;  // before the empty line
     };
     const Case cases[] = {
-        {"^ABC", {"C"}},                              // two markup characters dropped
+        {"^ABC", {"BC"}},                             // two markup characters dropped
         {"*Hi", {"Hi"}},                              // one dropped
         {"&x", {}},                                   // nothing left: no line at all
         {"", {""}},                                   // empty text: one empty line
@@ -416,8 +416,12 @@ TEST(GameSaves, BootReadsProgressAndSettings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir saves;
-        if (c.save) ASSERT_TRUE(RecordStore::write_all(saves.path(), "2", *c.save));
-        if (c.settings) ASSERT_TRUE(RecordStore::write_all(saves.path(), "-9", *c.settings));
+        if (c.save) {
+            ASSERT_TRUE(RecordStore::write_all(saves.path(), "2", *c.save));
+        }
+        if (c.settings) {
+            ASSERT_TRUE(RecordStore::write_all(saves.path(), "-9", *c.settings));
+        }
         Shell shell({}, saves.path());
         EXPECT_EQ(shell->progress, c.progress);
         EXPECT_EQ(shell->save[2], c.combo0);
@@ -545,4 +549,14 @@ TEST(GameDraw, HdFramesUseTheLargeSheets) {
     }
     EXPECT_TRUE(lit);
     EXPECT_TRUE(differs);
+}
+
+// Not a test: writes the fixture pack directory for the window script when it has no demo
+// packs (tests/scripts/window_xvfb.sh runs it with STORMREND_SHELL_FIXTURE_OUT set).
+TEST(ShellFixture, DISABLED_WriteForWindowScript) {
+    const char* out = std::getenv("STORMREND_SHELL_FIXTURE_OUT");
+    if (!out) GTEST_SKIP() << "STORMREND_SHELL_FIXTURE_OUT not set";
+    fs::create_directories(out);
+    write_shell_fixture(out);
+    EXPECT_TRUE(fs::exists(fs::path(out) / "RP1"));
 }

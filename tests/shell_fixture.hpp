@@ -20,7 +20,7 @@ struct ShellFixtureOptions {
     bool language_2_table = true;  // RP33: without it, choosing language 2 keeps the old strings
     bool menu_song = true;
     bool hd = false;               // hd/ sheets at four times the size
-    std::map<std::size_t, std::string> english_overrides;
+    std::map<std::size_t, std::string> english_overrides = {};
 };
 
 namespace shell_fixture_detail {

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# The play window for real: SDL's X11 driver on an Xvfb screen, keys typed with xdotool,
+# screenshots compared with the frames "--game" writes for the same keys, F11 fullscreen scaled
+# and centred, and closing the window ends the program with status 0.
+# Arguments: the game executable, the source directory, the build directory.
+set -euo pipefail
+exe=$1
+build=$3
+
+for tool in Xvfb xdotool import convert compare identify xwininfo python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "window_xvfb: $tool is not installed" >&2
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "window_xvfb: FAIL: $*" >&2
+  [[ -f $work/game.err ]] && sed 's/^/  game: /' "$work/game.err" >&2
+  exit 1
+}
+
+# The demo packs when they are built, else the shell's fixture packs.
+packs=$work/packs
+if [[ -x $build/make-demo-packs ]]; then
+  "$build/make-demo-packs" "$packs" >/dev/null
+  echo "window_xvfb: on the demo packs"
+else
+  STORMREND_SHELL_FIXTURE_OUT=$packs "$build/tests/stormrend_tests" --gtest_also_run_disabled_tests \
+    --gtest_filter=ShellFixture.DISABLED_WriteForWindowScript >/dev/null
+  echo "window_xvfb: on the fixture packs"
+fi
+[[ -f $packs/RP1 ]] || fail "no packs were written"
+
+# With hd/ sheets the frames are 960x1280: scale 4 shows them one to one (the bilinear filter at
+# the frame's own size changes nothing). Otherwise scale 3 enlarges 240x320 frames by nearest.
+if compgen -G "$packs/hd/*.png" >/dev/null; then
+  hd=1 scale=4 frame_w=960 frame_h=1280 game_hd=(--hd)
+else
+  hd=0 scale=3 frame_w=240 frame_h=320 game_hd=()
+fi
+win_w=$((240 * scale)) win_h=$((320 * scale))
+screen_w=1920 screen_h=1440
+
+# A free display, chosen by the server itself.
+exec 5>"$work/display"
+Xvfb -displayfd 5 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$work/display")
+
+SDL_VIDEODRIVER=x11 "$exe" "$packs" --play-window "$scale" "$work/saves" 2>"$work/game.err" &
+game_pid=$!
+wid=""
+for _ in $(seq 200); do
+  wid=$(xdotool search --name '^Stormrend: Oathfall \(PC port\)$' 2>/dev/null | head -1 || true)
+  [[ -n $wid ]] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window opened"
+  sleep 0.05
+done
+[[ -n $wid ]] || fail "no window titled 'Stormrend: Oathfall (PC port)'"
+if ((hd)); then
+  grep -qx "HD art enabled: rendering at 960x1280 from hd/ sheets" "$work/game.err" || fail "no HD line"
+fi
+xdotool windowfocus --sync "$wid"
+
+geometry() {  # x y width height of the window
+  xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+read -r wx wy ww wh < <(geometry)
+[[ "$ww x $wh" == "$win_w x $win_h" ]] || fail "window is ${ww}x${wh}, not ${win_w}x${win_h}"
+
+shot() {  # $1: output, $2: the part of the screen (ImageMagick geometry)
+  import -window root -crop "$2" +repage "$1"
+}
+# Differing pixels between two images of the same size (with an optional fuzz).
+differing() {
+  compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 >/dev/null | awk '{print int($1)}' || true
+}
+expected_window() {  # $1: --game keys, $2: output; what the window should show for them
+  "$exe" "$packs" --game "$work/exp" "$1" "${game_hd[@]}" >/dev/null 2>&1 || fail "--game $1 failed"
+  if ((hd)); then
+    convert "$work/exp-after.png" -alpha off "$2"
+  else
+    convert "$work/exp-after.png" -alpha off -sample 300% "$2"
+  fi
+}
+check_window() {  # $1: name, $2: --game keys
+  sleep 0.5
+  shot "$work/$1-window.png" "${win_w}x${win_h}+${wx}+${wy}"
+  expected_window "$2" "$work/$1-expected.png"
+  local n
+  n=$(differing "$work/$1-window.png" "$work/$1-expected.png")
+  [[ $n == 0 ]] || fail "$1: $n window pixels differ from the --game frame for '$2'"
+  echo "window_xvfb: $1 matches --game '$2'"
+}
+
+# The language list, one step down.
+xdotool key Down
+check_window language "down"
+
+# Enter picks the language, Space answers the sound prompt (select outside play); the answer
+# takes 39 ticks and the menu keys wait 30 more (2.8 s), then Right moves the menu cursor.
+xdotool key Return
+sleep 0.3
+check_window prompt "down,select"
+xdotool key space
+sleep 3.5
+xdotool key Right
+check_window menu "down,select,select,right"
+
+# F11: borderless fullscreen over the whole screen, the frame filtered to the height and centred.
+xdotool key F11
+sleep 1
+read -r fx fy fw fh < <(geometry)
+[[ "$fx $fy $fw $fh" == "0 0 $screen_w $screen_h" ]] || fail "fullscreen window at $fx,$fy ${fw}x${fh}"
+target_h=$screen_h
+target_w=$(python3 -c "print(int(round($screen_h / $frame_h * $frame_w)))")
+x0=$(((screen_w - target_w) / 2))
+shot "$work/full.png" "${screen_w}x${screen_h}+0+0"
+# Paint the frame's place black: what is left, the bars, must be black already.
+max=$(convert "$work/full.png" -fill black -draw "rectangle $x0,0 $((x0 + target_w - 1)),$((screen_h - 1))" \
+  -format '%[max]' info:)
+[[ $max == 0 ]] || fail "the bars beside the frame are not black (max $max)"
+convert "$work/full.png" -crop "${target_w}x${target_h}+${x0}+0" +repage "$work/full-frame.png"
+"$exe" "$packs" --game "$work/exp" "down,select,select,right" "${game_hd[@]}" >/dev/null 2>&1
+# Our filter is bilinear on pixel centres with 8-bit weights; ImageMagick's triangle filter
+# enlarging is the same up to rounding.
+convert "$work/exp-after.png" -alpha off -filter Triangle -resize "${target_w}x${target_h}!" "$work/full-expected.png"
+n=$(differing "$work/full-frame.png" "$work/full-expected.png" 2%)
+[[ $n == 0 ]] || fail "fullscreen: $n pixels differ from the bilinear enlargement by more than 2%"
+# And it is not the nearest-neighbour picture: the filter really ran.
+convert "$work/exp-after.png" -alpha off -sample "${target_w}x${target_h}!" "$work/full-nearest.png"
+n=$(differing "$work/full-frame.png" "$work/full-nearest.png")
+[[ $n != 0 ]] || fail "fullscreen frame is not filtered"
+echo "window_xvfb: fullscreen ${target_w}x${target_h} at x $x0 with black bars"
+
+# F11 again: back to the window.
+xdotool key F11
+sleep 1
+read -r gx gy gw gh < <(geometry)
+[[ "$gw x $gh" == "$win_w x $win_h" ]] || fail "after leaving fullscreen the window is ${gw}x${gh}"
+check_window windowed-again "down,select,select,right"
+
+# Closing the window (the window manager's delete request) ends the program with status 0.
+python3 - "$wid" <<'EOF'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+event = XEvent()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = int(sys.argv[1])
+event.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(display, int(sys.argv[1]), 0, 0, ctypes.byref(event))
+x.XFlush(display)
+x.XCloseDisplay(display)
+EOF
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after the close request"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[[ $status == 0 ]] || fail "the game ended with status $status after the close request"
+# The sound prompt's end saved progress into the save directory.
+[[ -f $work/saves/2/1 ]] || fail "no save written"
+echo "window_xvfb: closed with status 0"
