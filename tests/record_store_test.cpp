@@ -144,7 +144,13 @@ TEST(RecordStore, KilledWriterLeavesOldOrNewContents) {
     const fs::path dir = tmp / "saves";
     // Two records each, so that a mixture of the two contents would also show.
     const Bytes a = pattern(kRecordStoreMaxRecord + 76, 11), b = pattern(kRecordStoreMaxRecord + 76, 99);
+    // One replacement takes tens of milliseconds with its flushes (more on a busy machine): the
+    // kills land anywhere within the first few replacements.
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RecordStore::write_all(dir, "2", b));
     ASSERT_TRUE(RecordStore::write_all(dir, "2", a));
+    const auto one_write = (std::chrono::steady_clock::now() - started) / 2;
+    const auto max_delay = std::chrono::duration_cast<std::chrono::microseconds>(one_write * 5 / 2).count();
 
     std::mt19937 rng(12345);
     int saw_a = 0, saw_b = 0;
@@ -155,11 +161,15 @@ TEST(RecordStore, KilledWriterLeavesOldOrNewContents) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (unsigned i = 0;; ++i) RecordStore::write_all(dir, "2", (i % 2 == 0) ? b : a);
+            // Each completed replacement flips the contents.
+            bool next_is_b = RecordStore::read_all(dir, "2") == a;
+            for (;;) {
+                RecordStore::write_all(dir, "2", next_is_b ? b : a);
+                next_is_b = !next_is_b;
+            }
         }
-        // One replacement takes tens of milliseconds with its flushes; the kill lands anywhere in a
-        // few of them.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 70000)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(0, max_delay)(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
