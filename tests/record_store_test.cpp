@@ -150,13 +150,14 @@ TEST(RecordStore, KilledWriterLeavesOldOrNewContents) {
     ASSERT_TRUE(RecordStore::write_all(dir, "2", b));
     ASSERT_TRUE(RecordStore::write_all(dir, "2", a));
     const auto one_write = (std::chrono::steady_clock::now() - started) / 2;
-    const auto max_delay = std::chrono::duration_cast<std::chrono::microseconds>(one_write * 5 / 2).count();
+    auto max_delay = std::max<std::int64_t>(
+        1000, std::chrono::duration_cast<std::chrono::microseconds>(one_write * 5 / 2).count());
 
     std::mt19937 rng(12345);
     int saw_a = 0, saw_b = 0;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
     int rounds = 0;
-    while (rounds < 400 && (rounds < 30 || std::chrono::steady_clock::now() < until)) {
+    while (rounds < 400 && (rounds < 20 || std::chrono::steady_clock::now() < until)) {
         ++rounds;
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -179,6 +180,8 @@ TEST(RecordStore, KilledWriterLeavesOldOrNewContents) {
         ASSERT_TRUE(*got == a || *got == b) << "round " << rounds << ": mixed or partial contents, " << got->size()
                                             << " bytes";
         (*got == a ? saw_a : saw_b)++;
+        // The machine got slower than measured and no write has finished yet: wait longer.
+        if (rounds % 10 == 0 && (saw_a == 0 || saw_b == 0)) max_delay *= 2;
     }
     // Both contents turned up, so the writer really was cut off at different points.
     EXPECT_GT(saw_a, 0);

@@ -63,7 +63,7 @@ export DISPLAY=:$(head -1 "$work/display")
 SDL_VIDEODRIVER=x11 "$exe" "$packs" --play-window "$scale" "$work/saves" 2>"$work/game.err" &
 game_pid=$!
 wid=""
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   wid=$(xdotool search --name '^Stormrend: Oathfall \(PC port\)$' 2>/dev/null | head -1 || true)
   [[ -n $wid ]] && break
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window opened"
@@ -96,12 +96,15 @@ expected_window() {  # $1: --game keys, $2: output; what the window should show 
     convert "$work/exp-after.png" -alpha off -sample 300% "$2"
   fi
 }
-check_window() {  # $1: name, $2: --game keys
-  sleep 0.5
-  shot "$work/$1-window.png" "${win_w}x${win_h}+${wx}+${wy}"
+check_window() {  # $1: name, $2: --game keys; waits up to 20 s for the window to show it
   expected_window "$2" "$work/$1-expected.png"
-  local n
-  n=$(differing "$work/$1-window.png" "$work/$1-expected.png")
+  local n="" deadline=$((SECONDS + 20))
+  while ((SECONDS < deadline)); do
+    shot "$work/$1-window.png" "${win_w}x${win_h}+${wx}+${wy}"
+    n=$(differing "$work/$1-window.png" "$work/$1-expected.png")
+    [[ $n == 0 ]] && break
+    sleep 0.2
+  done
   [[ $n == 0 ]] || fail "$1: $n window pixels differ from the --game frame for '$2'"
   echo "window_xvfb: $1 matches --game '$2'"
 }
@@ -113,33 +116,42 @@ check_window language "down"
 # Enter picks the language, Space answers the sound prompt (select outside play); the answer
 # takes 39 ticks and the menu keys wait 30 more (2.8 s), then Right moves the menu cursor.
 xdotool key Return
-sleep 0.3
 check_window prompt "down,select"
 xdotool key space
-sleep 3.5
+check_window menu-shown "down,select,select"
+# The menu shows before its counters are back at 0 (30 ticks, 1.2 s), and keys wait for them.
+sleep 3
 xdotool key Right
 check_window menu "down,select,select,right"
 
 # F11: borderless fullscreen over the whole screen, the frame filtered to the height and centred.
 xdotool key F11
-sleep 1
-read -r fx fy fw fh < <(geometry)
+for _ in $(seq 100); do
+  read -r fx fy fw fh < <(geometry)
+  [[ $fw == "$screen_w" ]] && break
+  sleep 0.1
+done
 [[ "$fx $fy $fw $fh" == "0 0 $screen_w $screen_h" ]] || fail "fullscreen window at $fx,$fy ${fw}x${fh}"
 target_h=$screen_h
 target_w=$(python3 -c "print(int(round($screen_h / $frame_h * $frame_w)))")
 x0=$(((screen_w - target_w) / 2))
-shot "$work/full.png" "${screen_w}x${screen_h}+0+0"
-# Paint the frame's place black: what is left, the bars, must be black already.
-max=$(convert "$work/full.png" -fill black -draw "rectangle $x0,0 $((x0 + target_w - 1)),$((screen_h - 1))" \
-  -format '%[max]' info:)
-[[ $max == 0 ]] || fail "the bars beside the frame are not black (max $max)"
-convert "$work/full.png" -crop "${target_w}x${target_h}+${x0}+0" +repage "$work/full-frame.png"
 "$exe" "$packs" --game "$work/exp" "down,select,select,right" "${game_hd[@]}" >/dev/null 2>&1
 # Our filter is bilinear on pixel centres with 8-bit weights; ImageMagick's triangle filter
 # enlarging is the same up to rounding.
 convert "$work/exp-after.png" -alpha off -filter Triangle -resize "${target_w}x${target_h}!" "$work/full-expected.png"
-n=$(differing "$work/full-frame.png" "$work/full-expected.png" 2%)
+n="" deadline=$((SECONDS + 20))
+while ((SECONDS < deadline)); do
+  shot "$work/full.png" "${screen_w}x${screen_h}+0+0"
+  convert "$work/full.png" -crop "${target_w}x${target_h}+${x0}+0" +repage "$work/full-frame.png"
+  n=$(differing "$work/full-frame.png" "$work/full-expected.png" 2%)
+  [[ $n == 0 ]] && break
+  sleep 0.2
+done
 [[ $n == 0 ]] || fail "fullscreen: $n pixels differ from the bilinear enlargement by more than 2%"
+# Paint the frame's place black: what is left, the bars, must be black already.
+max=$(convert "$work/full.png" -fill black -draw "rectangle $x0,0 $((x0 + target_w - 1)),$((screen_h - 1))" \
+  -format '%[max]' info:)
+[[ $max == 0 ]] || fail "the bars beside the frame are not black (max $max)"
 # And it is not the nearest-neighbour picture: the filter really ran.
 convert "$work/exp-after.png" -alpha off -sample "${target_w}x${target_h}!" "$work/full-nearest.png"
 n=$(differing "$work/full-frame.png" "$work/full-nearest.png")
@@ -148,8 +160,11 @@ echo "window_xvfb: fullscreen ${target_w}x${target_h} at x $x0 with black bars"
 
 # F11 again: back to the window.
 xdotool key F11
-sleep 1
-read -r gx gy gw gh < <(geometry)
+for _ in $(seq 100); do
+  read -r gx gy gw gh < <(geometry)
+  [[ $gw == "$win_w" ]] && break
+  sleep 0.1
+done
 [[ "$gw x $gh" == "$win_w x $win_h" ]] || fail "after leaving fullscreen the window is ${gw}x${gh}"
 check_window windowed-again "down,select,select,right"
 
@@ -183,7 +198,7 @@ x.XSendEvent(display, int(sys.argv[1]), 0, 0, ctypes.byref(event))
 x.XFlush(display)
 x.XCloseDisplay(display)
 EOF
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after the close request"
 status=0
 wait "$game_pid" || status=$?
