@@ -17,6 +17,7 @@
 #include "assets/sprite.hpp"
 #include "music/midi.hpp"
 #include "raster/midp.hpp"
+#include "shell/menu.hpp"
 #include "test_support.hpp"
 
 #ifdef STORMREND_MAKE_DEMO_PACKS
@@ -120,6 +121,7 @@ TEST_F(DemoPacks, EveryLanguageHasEveryShellString) {
 TEST_F(DemoPacks, EverythingBootLoadsIsThere) {
     Resources res(dir());
     EXPECT_TRUE(res.chunk(1053).has_value());
+    EXPECT_TRUE(res.chunk(1028).has_value());
     std::map<std::uint32_t, std::size_t> min_frames = {
         {1029, 4}, {1030, 4}, {1031, 95}, {1032, 95}, {1033, 95}, {1035, 1}, {1036, 9},
         {1037, 1}, {1038, 2}, {1039, 5},  {1040, 1},
@@ -172,6 +174,10 @@ TEST_F(DemoPacks, FontsHaveAGlyphForEveryCharacterTheyDraw) {
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(parsed->frames.at(3).aux_h, 255) << "the body font is stored in the code-delta form";
     EXPECT_GT(body.sprites.frames.at(0).aux_h, 10) << "line height";
+
+    auto menu_bytes = res.chunk(1028);
+    ASSERT_TRUE(menu_bytes.has_value());
+    const Menu menu = Menu::from_chunk(*menu_bytes);
     for (int lang = 0; lang < 6; ++lang) {
         const auto strings = table(res, kLanguageTables[lang]);
         auto check = [&](const Font& f, const std::string& text, const char* which) {
@@ -182,10 +188,80 @@ TEST_F(DemoPacks, FontsHaveAGlyphForEveryCharacterTheyDraw) {
             }
         };
         for (const auto& s : strings) check(body, s, "body");
-        for (std::size_t index = 54; index <= 71; ++index) check(value, strings[index], "value");
+        for (auto item : menu.items) check(value, strings[Menu::label(item)], "value");
         for (int index : {234, 235, 19, 20, 21, 22, 23, 24}) check(value, strings[static_cast<std::size_t>(index)], "value");
         check(title, strings[274], "title");
         EXPECT_LE(title.width(strings[274]), 236) << "title of language " << lang;
+    }
+}
+
+TEST_F(DemoPacks, MenuIsCompleteAndEveryLabelFitsBetweenTheArrows) {
+    Resources res(dir());
+    auto bytes = res.chunk(1028);
+    ASSERT_TRUE(bytes.has_value());
+    const Menu menu = Menu::from_chunk(*bytes);
+    ASSERT_GE(menu.items.size(), 19u);
+    const auto& items = menu.items;
+    EXPECT_EQ(Menu::action(items[0]), 0u) << "start";
+    EXPECT_EQ(Menu::target(items[0]), 9u);
+    EXPECT_TRUE(Menu::first_of_group(items[0]));
+    for (std::size_t i = 9; i <= 18; ++i) {
+        EXPECT_EQ(Menu::action(items[i]), 5u) << i;
+        EXPECT_EQ(Menu::label(items[i]), 54 + (i - 9)) << i;
+    }
+    EXPECT_TRUE(Menu::first_of_group(items[9]));
+    EXPECT_TRUE(Menu::last_of_group(items[18]));
+    std::set<std::uint32_t> actions;
+    for (auto item : items)
+        if (Menu::selectable(item) || Menu::action(item) == 5) actions.insert(Menu::action(item));
+    for (std::uint32_t a : {0u, 1u, 3u, 4u, 5u, 6u, 8u, 11u, 12u}) EXPECT_TRUE(actions.contains(a)) << "action " << a;
+    // Every open action leads into a group (its first item or the one after a hidden header);
+    // the exit key comes back.
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (Menu::selectable(items[i]) && Menu::action(items[i]) == 0) {
+            const std::size_t t = Menu::target(items[i]);
+            ASSERT_LT(t, items.size());
+            EXPECT_TRUE(Menu::first_of_group(items[t]) || (t > 0 && Menu::first_of_group(items[t - 1]) &&
+                                                            !Menu::selectable(items[t - 1])))
+                << i;
+            Menu m = menu;
+            m.cursor = i;
+            m.open(Menu::target(items[i]));
+            m.back();
+            EXPECT_EQ(m.cursor, i);
+        }
+
+    // The label sits between the arrows the menu draws beside it: frame 2 at
+    // 120 - 2w - gap and frame 3 at 120 + gap + w (w its width, gap four W advances).
+    const Font body = font(res, 1031), value = font(res, 1032);
+    auto arrows = res.sprite_set(1029);
+    ASSERT_TRUE(arrows.has_value());
+    const auto& left = arrows->frames.at(2);
+    const auto& right = arrows->frames.at(3);
+    const int gap = 4 * body.advance('W');
+    const int left_end = 120 - 2 * left.width - gap + left.anchor_x + left.width;
+    const int right_start = 120 + gap + left.width + right.anchor_x;
+    for (int lang = 0; lang < 6; ++lang) {
+        const auto strings = table(res, kLanguageTables[lang]);
+        std::vector<std::string> labels;
+        for (auto item : items) {
+            if (!Menu::selectable(item) && Menu::action(item) != 5) continue;
+            const auto label = Menu::label(item);
+            if (Menu::action(item) == 1) {
+                labels.push_back(strings[label] + " " + strings[234]);
+                labels.push_back(strings[label] + " " + strings[235]);
+            } else if (label == 23) {
+                for (auto n : kLanguageNames) labels.push_back(strings[n]);
+            } else {
+                EXPECT_FALSE(strings[label].empty()) << "label " << label << " of language " << lang;
+                labels.push_back(strings[label]);
+            }
+        }
+        for (const auto& text : labels) {
+            const int w = value.width(text);
+            EXPECT_GE(120 - w / 2, left_end + 1) << "\"" << text << "\" runs into the left arrow";
+            EXPECT_LE(120 - w / 2 + w, right_start - 1) << "\"" << text << "\" runs into the right arrow";
+        }
     }
 }
 

@@ -78,6 +78,7 @@ std::vector<std::string> song_titles(const std::vector<Score>& songs) {
 
 void build_shell_pack(PackSet& packs) {
     packs.put(ids::kHudAnim, hud_anim(), kFlagAnimSet);
+    packs.put(ids::kMenu, menu_chunk(demo_menu()), kFlagMenu);
     packs.put(ids::kUpgradeAnim, upgrade_anim(), kFlagAnimSet);
     packs.put(ids::kMarkAnim, mark_anim(), kFlagAnimSet);
 
