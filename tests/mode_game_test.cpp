@@ -157,9 +157,11 @@ TEST(ModeWindow, RealTimeReplayAndEnlargedFrame) {
 TEST(ModePlayWindow, FailuresBeforeTheWindowOpens) {
     TempDir packs;
     write_shell_fixture(packs.path());
-    // No display for SDL's X11 driver: the event loop cannot be made.
+    // No display for SDL's X11 driver: the event loop cannot be made. (The system's D-Bus
+    // library that SDL starts leaks a buffer on this path; the leak checker of sanitizer builds
+    // would turn that into the exit status.)
     auto r = run_game_exe({packs.path().string(), "--play-window", "2"}, {},
-                          {"STORMREND_MIDI=none", "SDL_VIDEODRIVER=x11", "DISPLAY=:9999"});
+                          {"STORMREND_MIDI=none", "SDL_VIDEODRIVER=x11", "DISPLAY=:9999", "ASAN_OPTIONS=detect_leaks=0"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.starts_with("event loop failed: ")) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
