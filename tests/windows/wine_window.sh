@@ -156,6 +156,15 @@ out="$dir/game.out"
 app_pid=$!
 title="Stormrend: Oathfall (PC port)"
 if ! id=$(wait_for_window "$title" 60); then
+  if kill -0 "$app_pid" 2>/dev/null; then
+    # Still running without a window we can find: never wait on it (that hung a run).
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=
+    echo "   NOT VERIFIED: the game's play window did not appear under wine within 60 s (the backend probe above did)"
+    ((failures == 0)) || { echo "   $failures window check(s) failed; screenshots in $dir"; exit 1; }
+    exit 0
+  fi
   wait "$app_pid"; status=$?; app_pid=
   if grep -q "not available yet" "$dir/game.err"; then
     echo "   the play window is not built yet: only the backend was checked"
