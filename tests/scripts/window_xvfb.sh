@@ -4,6 +4,9 @@
 # and centred, and closing the window ends the program with status 0.
 # Arguments: the game executable, the source directory, the build directory.
 set -euo pipefail
+# SDL starts the system D-Bus library, which leaks a small block at exit; with leak checking on
+# (sanitizer builds) that would turn the game's exit status 0 into a leak report.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 exe=$1
 build=$3
 
