@@ -5,11 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -90,7 +92,12 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     argv.push_back(nullptr);
 
     std::vector<std::string> env_store;
-    for (char** e = environ; *e; ++e) env_store.emplace_back(*e);
+    // An assignment given here replaces the inherited one: getenv finds the first of two.
+    const auto name_of = [](std::string_view e) { return e.substr(0, e.find('=') + 1); };
+    for (char** e = environ; *e; ++e) {
+        const bool overridden = std::ranges::any_of(env, [&](const std::string& x) { return name_of(x) == name_of(*e); });
+        if (!overridden) env_store.emplace_back(*e);
+    }
     for (const auto& e : env) env_store.push_back(e);
     std::vector<char*> envp;
     for (auto& e : env_store) envp.push_back(e.data());
