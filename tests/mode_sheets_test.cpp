@@ -39,17 +39,6 @@ Bytes sheet_png() {
     return a::write_png_palette(kSheetW, kSheetH, indices, kPalette, kTrns);
 }
 
-Frame frame(std::int32_t ax, std::int32_t ay, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h) {
-    Frame f;
-    f.anchor_x = ax;
-    f.anchor_y = ay;
-    f.src_x = sx;
-    f.src_y = sy;
-    f.width = w;
-    f.height = h;
-    return f;
-}
-
 // Frames 1 and 2 have the same, largest area: the later one (2) is drawn.
 const std::vector<Frame> kFrames = {frame(0, 0, 0, 0, 4, 4), frame(-3, 2, 1, 1, 6, 5), frame(-4, -6, 5, 2, 10, 3),
                                     frame(1, 1, 0, 0, 2, 2)};

@@ -82,20 +82,7 @@ inline Bytes sheet_png_hd(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return authoring::write_png_argb(kSheetWidth * 4, kSheetHeight * 4, hd);
 }
 
-inline Frame frame(std::int32_t ax, std::int32_t ay, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h,
-                   std::int32_t aux_x = 0, std::int32_t aux_w = 0, std::int32_t aux_h = 0) {
-    Frame f;
-    f.anchor_x = ax;
-    f.anchor_y = ay;
-    f.src_x = sx;
-    f.src_y = sy;
-    f.width = w;
-    f.height = h;
-    f.aux_x = aux_x;
-    f.aux_w = aux_w;
-    f.aux_h = aux_h;
-    return f;
-}
+using testing_support::frame;
 
 // A font over the glyph row of a sheet: frame 0 carries the height, 1 the baseline, 2 the
 // advance of characters without a glyph.

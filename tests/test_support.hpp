@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/rp.hpp"
+#include "assets/sprite.hpp"
 
 namespace stormrend_oathfall_pc::testing_support {
 
@@ -22,6 +23,13 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A sprite frame: its anchor offset, its source rectangle and its aux fields.
+inline Frame frame(std::int32_t ax, std::int32_t ay, std::int32_t sx, std::int32_t sy, std::int32_t w, std::int32_t h,
+                   std::int32_t aux_x = 0, std::int32_t aux_w = 0, std::int32_t aux_h = 0) {
+    return Frame{.anchor_x = ax, .anchor_y = ay, .src_x = sx, .src_y = sy, .width = w, .height = h,
+                 .aux_x = aux_x, .aux_w = aux_w, .aux_h = aux_h};
+}
 
 void write_bytes(const std::filesystem::path& path, const Bytes& bytes);
 Bytes read_bytes(const std::filesystem::path& path);
