@@ -4,14 +4,16 @@
 #  1. the platform probe: client size, the presented pixels' colours and placement, key events
 #     with their repeat flag (arrow block against keypad), F11 fullscreen and back, tick pacing,
 #     Alt+F4 delivering a close;
-#  2. the game's play window, when it exists: it opens at its size, shows a frame, takes a key,
-#     and closes with exit status 0.
-# usage: wine_window.sh PROBE_EXE GAME_EXE PACK_DIR WORK_DIR   (WINE and WINEPREFIX set by the caller;
-#        an empty PACK_DIR leaves out the game)
+#  2. the game's play window: it opens at its size, shows a frame, takes a key, closes with exit
+#     status 0, and shows what the Linux build's window shows.
+# usage: wine_window.sh PROBE_EXE GAME_EXE PACK_DIR WORK_DIR [LINUX_GAME_EXE]
+#        (WINE and WINEPREFIX set by the caller; an empty PACK_DIR leaves out the game; with the
+#        Linux build given, its window is opened on the same display and must show the same pixels)
 # Exit status 77 when this machine cannot show a wine window at all.
 set -uo pipefail
-probe_exe=$1 game_exe=$2 packs=$3 work=$4
+probe_exe=$1 game_exe=$2 packs=$3 work=$4 linux_exe=${5:-}
 wine=${WINE:-wine}
+here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in Xvfb xdotool xwininfo xwd convert; do
   command -v "$tool" >/dev/null || { echo "   $tool is missing"; exit 77; }
@@ -39,11 +41,13 @@ failures=0
 fail() { echo "   FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "   ok: $*"; }
 
-# wait_for_window TITLE SECONDS -> prints the X window id
+# wait_for_window TITLE SECONDS -> prints the X window id (the title is taken literally: xdotool
+# matches a regular expression, and the game's title has parentheses)
 wait_for_window() {
-  local id
+  local id pattern
+  pattern=$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')
   for _ in $(seq 1 $(($2 * 4))); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1)
+    id=$(xdotool search --name "^$pattern\$" 2>/dev/null | head -1)
     [[ -n "$id" ]] && { echo "$id"; return 0; }
     [[ -n "$app_pid" ]] && ! kill -0 "$app_pid" 2>/dev/null && return 1
     sleep 0.25
@@ -151,48 +155,82 @@ if [[ -z "$packs" ]]; then
   ((failures == 0)) || { echo "   $failures window check(s) failed; screenshots in $dir"; exit 1; }
   exit 0
 fi
-out="$dir/game.out"
-(cd "$dir" && exec "$wine" "$game_exe" "$packs" --play-window 2 >"$out" 2>"$dir/game.err") &
-app_pid=$!
 title="Stormrend: Oathfall (PC port)"
-if ! id=$(wait_for_window "$title" 60); then
-  if kill -0 "$app_pid" 2>/dev/null; then
-    # Still running without a window we can find: never wait on it (that hung a run).
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
+# client ID NAME: the window's client area as $dir/NAME.png, once two shots in a row agree
+client() {
+  local x y w h n
+  read -r x y w h <<<"$(geometry "$1")"
+  screenshot "$dir/screen.png"
+  convert "$dir/screen.png" -crop "${w}x${h}+${x}+${y}" +repage -alpha off "$dir/$2.png"
+  for _ in $(seq 1 40); do
+    sleep 0.25
+    screenshot "$dir/screen.png"
+    convert "$dir/screen.png" -crop "${w}x${h}+${x}+${y}" +repage -alpha off "$dir/$2.next.png"
+    n=$(compare -metric AE "$dir/$2.png" "$dir/$2.next.png" null: 2>&1 | awk '{print int($1)}')
+    mv "$dir/$2.next.png" "$dir/$2.png"
+    [[ $n == 0 ]] && return 0
+  done
+}
+# play SIDE COMMAND...: opens the play window at scale 2, keeps its first screen and the screen
+# after Enter as $dir/SIDE-1.png and $dir/SIDE-2.png, and closes it.
+play() {
+  local side=$1 id status; shift
+  (cd "$dir" && exec "$@" "$packs" --play-window 2 "saves-$side" >"$dir/$side.out" 2>"$dir/$side.err") &
+  app_pid=$!
+  if ! id=$(wait_for_window "$title" 120); then
+    if kill -0 "$app_pid" 2>/dev/null; then
+      kill "$app_pid" 2>/dev/null || true
+      wait "$app_pid" 2>/dev/null || true
+      fail "$side: the play window did not appear within 120 s: $(lines "$dir/$side.err")"
+    else
+      wait "$app_pid"; status=$?
+      fail "$side: the play window did not appear (status $status): $(lines "$dir/$side.err")"
+    fi
     app_pid=
-    echo "   NOT VERIFIED: the game's play window did not appear under wine within 60 s (the backend probe above did)"
-    ((failures == 0)) || { echo "   $failures window check(s) failed; screenshots in $dir"; exit 1; }
-    exit 0
+    return
   fi
-  wait "$app_pid"; status=$?; app_pid=
-  if grep -q "not available yet" "$dir/game.err"; then
-    echo "   the play window is not built yet: only the backend was checked"
-  else
-    fail "the play window did not appear (status $status): $(cat "$dir/game.err")"
-  fi
-else
-  sleep 1
-  read -r x y w h <<<"$(geometry "$id")"
-  [[ "$w" == 480 && "$h" == 640 ]] && ok "play window client area 480x640 at scale 2" || fail "play window is ${w}x${h}"
+  read -r _ _ w h <<<"$(geometry "$id")"
+  [[ "$w" == 480 && "$h" == 640 ]] && ok "$side: play window client area 480x640 at scale 2" || fail "$side: play window is ${w}x${h}"
   xdotool windowfocus --sync "$id" 2>/dev/null || true
-  screenshot "$dir/game-1.png"
-  colours=$(convert "$dir/game-1.png" -crop "${w}x${h}+${x}+${y}" +repage -unique-colors txt:- | grep -c '#')
-  ((colours > 1)) && ok "the play window shows a frame ($colours colours)" || fail "the play window shows one flat colour"
+  client "$id" "$side-1"
+  colours=$(convert "$dir/$side-1.png" -unique-colors txt:- | grep -c '#')
+  ((colours > 1)) && ok "$side: the play window shows a frame ($colours colours)" || fail "$side: the play window shows one flat colour"
   xdotool key Return
-  sleep 1
-  screenshot "$dir/game-2.png"
-  kill -0 "$app_pid" 2>/dev/null && ok "still running after a key" || fail "the game ended after a key"
-  xdotool key alt+F4
-  status=
+  sleep 0.5
+  client "$id" "$side-2"
+  kill -0 "$app_pid" 2>/dev/null && ok "$side: still running after Enter" || fail "$side: the game ended after Enter"
+  # Wine turns Alt+F4 into a close itself; on Linux that is the window manager's work, and
+  # there is none here, so its delete request is sent instead.
+  if [[ $side == windows ]]; then xdotool key alt+F4; else python3 "$here/../scripts/wm_close.py" "$id"; fi
   for _ in $(seq 1 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done
   if kill -0 "$app_pid" 2>/dev/null; then
-    fail "the play window did not close"
+    fail "$side: the play window did not close"
+    kill "$app_pid" 2>/dev/null || true
   else
     wait "$app_pid"; status=$?
-    [[ $status == 0 ]] && ok "closed with exit status 0" || fail "closed with exit status $status: $(cat "$dir/game.err")"
+    [[ $status == 0 ]] && ok "$side: closed with exit status 0" || fail "$side: closed with exit status $status: $(lines "$dir/$side.err")"
   fi
   app_pid=
+}
+# same NAME: the two sides showed the same pixels
+same() {
+  local n
+  n=$(compare -metric AE "$dir/linux-$1.png" "$dir/windows-$1.png" "$dir/diff-$1.png" 2>&1 | awk '{print int($1)}')
+  [[ $n == 0 ]] && ok "$2: the same pixels on both" || fail "$2: $n pixels differ between the Linux and Windows windows"
+}
+
+play windows "$wine" "$game_exe"
+if [[ -n "$linux_exe" ]]; then
+  STORMREND_MIDI=none SDL_VIDEODRIVER=x11 play linux "$linux_exe"
+  if [[ -f "$dir/linux-1.png" && -f "$dir/windows-1.png" ]]; then
+    same 1 "first screen"
+    same 2 "screen after Enter"
+    if compare -metric AE "$dir/windows-1.png" "$dir/windows-2.png" null: >/dev/null 2>&1; then
+      fail "Enter did not change the screen"
+    else
+      ok "Enter changed the screen"
+    fi
+  fi
 fi
 
 ((failures == 0)) || { echo "   $failures window check(s) failed; screenshots in $dir"; exit 1; }
