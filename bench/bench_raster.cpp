@@ -11,6 +11,7 @@
 
 #include "raster/midp.hpp"
 #include "raster/scale.hpp"
+#include "shell/play_window.hpp"
 
 using namespace stormrend_oathfall_pc;
 
@@ -146,9 +147,9 @@ void BM_BilinearPixman(benchmark::State& state) {
 BENCHMARK(BM_BilinearOurs) SCALE_SIZES;
 BENCHMARK(BM_BilinearPixman) SCALE_SIZES;
 
-// What the play window does per redraw with HD art: a fresh frame, cleared, drawn full and
-// scaled to a 1440 x 1920 window.
-void BM_HdFrameDrawnAndScaled(benchmark::State& state) {
+// A redraw with HD art done the simple way: a fresh frame, cleared, drawn full, scaled into a
+// fresh 1440 x 1920 frame (then still to be copied into the window).
+void BM_HdFrameFreshBuffers(benchmark::State& state) {
     const Image art = sheet(1024, 1024, 4);
     for (auto _ : state) {
         Framebuffer fb = Framebuffer::game_scaled(4);
@@ -158,7 +159,22 @@ void BM_HdFrameDrawnAndScaled(benchmark::State& state) {
         benchmark::DoNotOptimize(out.pixels.data());
     }
 }
-BENCHMARK(BM_HdFrameDrawnAndScaled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HdFrameFreshBuffers)->Unit(benchmark::kMillisecond);
+
+// What the play window does per redraw with HD art in a 1440 x 1920 client area: its frame
+// cleared and drawn full, then scaled straight into the window's surface.
+void BM_HdFrameAsThePlayWindowShowsIt(benchmark::State& state) {
+    const Image art = sheet(1024, 1024, 4);
+    Framebuffer fb = Framebuffer::game_scaled(4);
+    std::vector<std::uint32_t> surface(std::size_t{1440} * 1920);
+    for (auto _ : state) {
+        fb.clear(0u);
+        draw_full_frame(fb, art);
+        present_centred(fb, surface, {1440, 1920});
+        benchmark::DoNotOptimize(surface.data());
+    }
+}
+BENCHMARK(BM_HdFrameAsThePlayWindowShowsIt)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -189,11 +205,12 @@ int main(int argc, char** argv) {
                         theirs->second / ours->second);
         }
     }
-    const auto hd = reporter.times.find("BM_HdFrameDrawnAndScaled");
-    if (hd != reporter.times.end()) {
+    for (const char* name : {"BM_HdFrameFreshBuffers", "BM_HdFrameAsThePlayWindowShowsIt"}) {
+        const auto hd = reporter.times.find(name);
+        if (hd == reporter.times.end()) continue;
         // CPU time (the machine is shared, wall time is noisy); GetAdjustedCPUTime is in the benchmark's display unit (ms here).
-        std::printf("HD frame drawn and scaled to 1440x1920: %.3f ms = %.1f%% of the 40 ms tick\n", hd->second,
-                    hd->second / 40.0 * 100.0);
+        std::printf("%s: HD frame drawn and scaled to 1440x1920 in %.3f ms = %.1f%% of the 40 ms tick\n", name + 3,
+                    hd->second, hd->second / 40.0 * 100.0);
     }
     benchmark::Shutdown();
     return 0;

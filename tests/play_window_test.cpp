@@ -424,6 +424,34 @@ TEST(PlayWindow, ScaleChoiceAndCentring) {
     }
 }
 
+TEST(PlayWindow, PresentingScalesStraightIntoTheSurface) {
+    // What a redraw puts in the surface is what scaling and then centring would give, for
+    // every way of scaling; the bars are cleared over whatever the surface held before.
+    const Framebuffer phone = patterned(240, 320), hd = patterned(960, 1280, 4);
+    struct Case {
+        const Framebuffer* frame;
+        PixelSize client;
+    };
+    const Case cases[] = {{&phone, {720, 960}},  {&phone, {1000, 640}}, {&phone, {1920, 1080}}, {&phone, {121, 97}},
+                          {&phone, {1, 1}},      {&hd, {960, 1280}},    {&hd, {1440, 1920}},    {&hd, {1024, 768}},
+                          {&hd, {333, 1000}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame->width) + " in " + std::to_string(c.client.width) + "x" +
+                     std::to_string(c.client.height));
+        const std::size_t n = std::size_t{c.client.width} * c.client.height;
+        std::vector<std::uint32_t> expected(n, 0xFFFFFFFFu), got(n, 0x12345678u);
+        const auto scaled = scale_for_client(*c.frame, c.client);
+        ASSERT_TRUE(scaled);
+        blit_centred(*scaled, expected, c.client);
+        present_centred(*c.frame, got, c.client);
+        ASSERT_EQ(got, expected);
+    }
+    // An empty client area shows nothing and touches nothing.
+    std::vector<std::uint32_t> untouched(4, 7u);
+    present_centred(phone, untouched, {0, 4});
+    EXPECT_EQ(untouched, std::vector<std::uint32_t>(4, 7u));
+}
+
 TEST(PlayWindow, RunReportsBootAndEventLoopFailures) {
     TempDir dir;
     std::filesystem::create_directories(dir / "hd");

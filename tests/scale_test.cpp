@@ -150,18 +150,55 @@ TEST(ScaleBilinear, MatchesPerPixelReference) {
         {{40, 40}, {13, 7}},   {{3, 50}, {64, 2}},    {{1, 9}, {7, 20}},       {{33, 21}, {33, 60}},
         {{2, 5}, {7, 3}},      {{2, 2}, {1, 9}},
     };
-    std::uint32_t seed = 10;
-    for (const auto& s : sizes) {
-        const Framebuffer src = random_fb(s[0].first, s[0].second, seed++);
-        const Framebuffer got = scale_bilinear(src, s[1].first, s[1].second);
-        const Framebuffer want = reference_bilinear(src, s[1].first, s[1].second);
-        EXPECT_EQ(got.pixels, want.pixels) << s[0].first << "x" << s[0].second << " -> " << s[1].first << "x"
-                                           << s[1].second;
+    // Both the widest vector code this processor has and the baseline code.
+    for (const bool baseline : {false, true}) {
+        SCOPED_TRACE(baseline ? "baseline vector code" : "widest vector code");
+        use_baseline_vector_code(baseline);
+        std::uint32_t seed = 10;
+        for (const auto& s : sizes) {
+            const Framebuffer src = random_fb(s[0].first, s[0].second, seed++);
+            const Framebuffer got = scale_bilinear(src, s[1].first, s[1].second);
+            const Framebuffer want = reference_bilinear(src, s[1].first, s[1].second);
+            EXPECT_EQ(got.pixels, want.pixels) << s[0].first << "x" << s[0].second << " -> " << s[1].first << "x"
+                                               << s[1].second;
+        }
     }
+    use_baseline_vector_code(false);
 }
 
 // pixman samples the same centres and pads the edges the same way; with ratios that its
 // 16.16 fixed point holds exactly, the two differ only in weight precision and rounding.
+TEST(ScaleInto, SameResultsInRowsOfALargerBufferWithAMask) {
+    // Written into the middle of a wider, taller buffer: the result masked, and nothing
+    // outside its rows touched.
+    const Framebuffer src = random_fb(23, 17, 11);
+    constexpr Pixel kMask = 0x00FFFFFFu, kUntouched = 0xA5A5A5A5u;
+    auto check = [&](const Framebuffer& want, auto&& scale_into) {
+        const std::size_t stride = want.width + 7, rows = want.height + 3;
+        std::vector<Pixel> buffer(stride * rows, kUntouched);
+        scale_into(PixelRows{buffer.data() + stride + 5, stride});
+        for (std::size_t y = 0; y < rows; ++y) {
+            for (std::size_t x = 0; x < stride; ++x) {
+                const bool inside = y >= 1 && y < 1 + want.height && x >= 5 && x < 5 + want.width;
+                const Pixel expected = inside ? want.pixels[(y - 1) * want.width + (x - 5)] & kMask : kUntouched;
+                ASSERT_EQ(buffer[y * stride + x], expected) << x << "," << y;
+            }
+        }
+    };
+    for (const bool baseline : {false, true}) {
+        use_baseline_vector_code(baseline);
+        for (const auto& [w, h] : {std::pair{23u, 17u}, {60u, 41u}, {9u, 30u}, {1u, 1u}, {100u, 3u}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (baseline ? " baseline" : ""));
+            check(reference_bilinear(src, w, h), [&](PixelRows rows) { scale_bilinear_into(src, w, h, rows, kMask); });
+        }
+    }
+    use_baseline_vector_code(false);
+    for (std::uint32_t k : {1u, 3u}) {
+        SCOPED_TRACE("k " + std::to_string(k));
+        check(*scale_nearest(src, k), [&](PixelRows rows) { scale_nearest_into(src, k, rows, kMask); });
+    }
+}
+
 TEST(ScaleBilinear, AgreesWithPixmanWithinOneUnit) {
     const std::pair<std::uint32_t, std::uint32_t> sizes[][2] = {
         {{60, 80}, {120, 160}}, {{60, 80}, {240, 320}}, {{64, 32}, {32, 16}}, {{50, 30}, {50, 120}},

@@ -188,18 +188,33 @@ void App::about_to_wait(ActiveEventLoop& loop) {
     loop.set_wake_deadline(next_tick);
 }
 
-std::optional<Framebuffer> scale_for_client(const Framebuffer& frame, PixelSize client) {
+std::optional<ScaledSize> scaled_size(const Framebuffer& frame, PixelSize client) {
     if (client.width == 0 || client.height == 0 || frame.width == 0 || frame.height == 0) return std::nullopt;
     const double fx = static_cast<double>(client.width) / frame.width;
     const double fy = static_cast<double>(client.height) / frame.height;
     const double f = std::max(std::fmin(fx, fy), 0.0);
-    const auto target_w = static_cast<std::uint32_t>(std::max(1.0, std::round(f * frame.width)));
-    const auto target_h = static_cast<std::uint32_t>(std::max(1.0, std::round(f * frame.height)));
+    ScaledSize size;
+    size.width = static_cast<std::uint32_t>(std::max(1.0, std::round(f * frame.width)));
+    size.height = static_cast<std::uint32_t>(std::max(1.0, std::round(f * frame.height)));
     const double whole = std::round(f);
     if (frame.scale == 1 && f >= 1.0 && std::fabs(f - whole) <= 0.000001) {
-        if (auto scaled = scale_nearest(frame, static_cast<std::uint32_t>(whole))) return std::move(*scaled);
+        size.whole = static_cast<std::uint32_t>(whole);
+        const std::uint64_t w = std::uint64_t{frame.width} * size.whole, h = std::uint64_t{frame.height} * size.whole;
+        if (w > UINT32_MAX || h > UINT32_MAX || w * h > (std::uint64_t{1} << 30)) return std::nullopt;
+        size.width = static_cast<std::uint32_t>(w);
+        size.height = static_cast<std::uint32_t>(h);
     }
-    return scale_bilinear(frame, target_w, target_h);
+    return size;
+}
+
+std::optional<Framebuffer> scale_for_client(const Framebuffer& frame, PixelSize client) {
+    const auto size = scaled_size(frame, client);
+    if (!size) return std::nullopt;
+    if (size->whole != 0) {
+        if (auto scaled = scale_nearest(frame, size->whole)) return std::move(*scaled);
+        return std::nullopt;
+    }
+    return scale_bilinear(frame, size->width, size->height);
 }
 
 void blit_centred(const Framebuffer& image, std::span<std::uint32_t> buffer, PixelSize client) {
@@ -215,9 +230,42 @@ void blit_centred(const Framebuffer& image, std::span<std::uint32_t> buffer, Pix
     }
 }
 
+void present_centred(const Framebuffer& frame, std::span<std::uint32_t> buffer, PixelSize client) {
+    const auto target = scaled_size(frame, client);
+    if (!target) return;
+    const auto [width, height, whole] = *target;
+    if (width > client.width || height > client.height ||
+        buffer.size() < std::size_t{client.width} * client.height) {
+        if (const auto scaled = scale_for_client(frame, client)) blit_centred(*scaled, buffer, client);
+        return;
+    }
+    // Black bars around the picture, and the picture scaled straight into its place.
+    const std::uint32_t x0 = (client.width - width) / 2, y0 = (client.height - height) / 2;
+    std::uint32_t* const rows = buffer.data();
+    std::fill_n(rows, std::size_t{y0} * client.width, 0u);
+    for (std::uint32_t y = y0; y < y0 + height; ++y) {
+        std::uint32_t* row = rows + std::size_t{y} * client.width;
+        std::fill_n(row, x0, 0u);
+        std::fill(row + x0 + width, row + client.width, 0u);
+    }
+    std::fill(rows + std::size_t{y0 + height} * client.width, rows + std::size_t{client.width} * client.height, 0u);
+    const PixelRows picture{rows + std::size_t{y0} * client.width + x0, client.width};
+    if (whole != 0) {
+        scale_nearest_into(frame, whole, picture, 0x00FFFFFFu);
+    } else {
+        scale_bilinear_into(frame, width, height, picture, 0x00FFFFFFu);
+    }
+}
+
 void App::redraw(ActiveEventLoop& loop) {
-    Framebuffer frame = game->resources.hd() ? Framebuffer::game_scaled(kHdScale) : Framebuffer::game();
-    game->draw(frame);
+    // One frame for the whole run, cleared as a fresh one would be.
+    const std::uint32_t frame_scale = game->resources.hd() ? kHdScale : 1;
+    if (frame_.pixels.empty() || frame_.scale != frame_scale) {
+        frame_ = frame_scale == 1 ? Framebuffer::game() : Framebuffer::game_scaled(frame_scale);
+    } else {
+        frame_.clear(0u);
+    }
+    game->draw(frame_);
 
     const auto client = window->client_size();
     if (!client) {
@@ -225,13 +273,12 @@ void App::redraw(ActiveEventLoop& loop) {
         loop.exit();
         return;
     }
-    const auto scaled = scale_for_client(frame, *client);
-    if (!scaled) return;  // minimised: nothing to show
+    if (!scaled_size(frame_, *client)) return;  // minimised: nothing to show
     // The surface follows the client area; a resize that has not reached us yet is caught here.
     if (surface->size() != *client) {
         if (!fits(*client) || !surface->resize(*client)) return;
     }
-    blit_centred(*scaled, surface->buffer(), *client);
+    present_centred(frame_, surface->buffer(), *client);
     (void)surface->present();  // a frame that cannot be shown is dropped
 }
 

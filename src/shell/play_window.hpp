@@ -46,14 +46,27 @@ private:
 
     std::ostream& err_;
     std::function<Instant()> now_;
+    Framebuffer frame_;  // drawn into on every redraw
 };
 
-// Scales a drawn frame for a client area of the given size: nearest neighbour at whole factors
-// of a standard frame, bilinear otherwise. Nothing for an empty client area.
+// The size a drawn frame takes in a client area: the largest that fits with the frame's
+// proportions, reached by nearest-neighbour enlargement (`whole` = the factor) when that is a
+// whole factor of a standard frame, and by the bilinear filter (`whole` = 0) otherwise.
+// Nothing for an empty client area.
+struct ScaledSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t whole = 0;
+};
+std::optional<ScaledSize> scaled_size(const Framebuffer& frame, PixelSize client);
+// The frame scaled to that size. Nothing for an empty client area.
 std::optional<Framebuffer> scale_for_client(const Framebuffer& frame, PixelSize client);
 // Clears the buffer to black and copies the image centred into it (alpha dropped), cutting off
 // what falls outside.
 void blit_centred(const Framebuffer& image, std::span<std::uint32_t> buffer, PixelSize client);
+// What a redraw shows: blit_centred(scale_for_client(frame)), with the picture scaled straight
+// into the buffer (no scaled copy, no second pass).
+void present_centred(const Framebuffer& frame, std::span<std::uint32_t> buffer, PixelSize client);
 
 namespace play_window {
 
