@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "pack_writer.hpp"
+#include "raster/midp.hpp"
 
 namespace stormrend_oathfall_pc::authoring {
 
@@ -117,15 +118,7 @@ Bytes write_png_rgba(std::uint32_t width, std::uint32_t height, ByteView rgba, P
 
 Bytes write_png_argb(std::uint32_t width, std::uint32_t height, std::span<const std::uint32_t> pixels,
                      PngWriteOptions options) {
-    Bytes rgba;
-    rgba.reserve(pixels.size() * 4);
-    for (const auto p : pixels) {
-        rgba.push_back(static_cast<std::uint8_t>(p >> 16));
-        rgba.push_back(static_cast<std::uint8_t>(p >> 8));
-        rgba.push_back(static_cast<std::uint8_t>(p));
-        rgba.push_back(static_cast<std::uint8_t>(p >> 24));
-    }
-    return write_png_rgba(width, height, rgba, options);
+    return write_png_rgba(width, height, argb_to_rgba(pixels), options);
 }
 
 }  // namespace stormrend_oathfall_pc::authoring

@@ -61,19 +61,6 @@ Bytes load_level_chunk(Resources& resources, std::uint32_t id) {
     return std::move(*bytes);
 }
 
-// Images hold 0xAARRGGBB; PNG wants R, G, B, A bytes.
-Bytes argb_to_rgba(const std::vector<Pixel>& pixels) {
-    Bytes out;
-    out.reserve(pixels.size() * 4);
-    for (const Pixel p : pixels) {
-        out.push_back(static_cast<std::uint8_t>(p >> 16));
-        out.push_back(static_cast<std::uint8_t>(p >> 8));
-        out.push_back(static_cast<std::uint8_t>(p));
-        out.push_back(static_cast<std::uint8_t>(p >> 24));
-    }
-    return out;
-}
-
 void write_png(const std::string& path, std::uint32_t width, std::uint32_t height, const std::vector<Pixel>& pixels,
                std::string_view step) {
     const Bytes png = encode_png_rgba(width, height, argb_to_rgba(pixels));

@@ -106,7 +106,9 @@ Framebuffer Framebuffer::game_scaled(std::uint32_t s) {
 
 void Framebuffer::clear(Pixel color) { std::fill(pixels.begin(), pixels.end(), color); }
 
-Bytes Framebuffer::to_rgba() const {
+Bytes Framebuffer::to_rgba() const { return argb_to_rgba(pixels); }
+
+Bytes argb_to_rgba(std::span<const Pixel> pixels) {
     Bytes out(pixels.size() * 4);
     std::uint8_t* o = out.data();
     for (const Pixel p : pixels) {

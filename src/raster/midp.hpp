@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "assets/rp.hpp"
@@ -23,6 +24,9 @@ struct Image {
     static RpResult<Image> from_argb(std::uint32_t width, std::uint32_t height, std::vector<Pixel> pixels);
 };
 using SharedImage = std::shared_ptr<const Image>;
+
+// 0xAARRGGBB pixels as the R, G, B, A bytes that PNG stores.
+Bytes argb_to_rgba(std::span<const Pixel> pixels);
 
 struct Framebuffer {
     std::vector<Pixel> pixels;
