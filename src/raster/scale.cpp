@@ -95,9 +95,10 @@ Columns columns(const std::vector<Tap>& xs, std::uint32_t source_width) {
     return c;
 }
 
-void horizontal(const Pixel* row, const Columns& cols, std::uint16_t* out) {
+// Target columns from `first` on.
+void horizontal(const Pixel* row, const Columns& cols, std::uint16_t* out, std::size_t first = 0) {
     const std::size_t n = cols.left.size();
-    std::size_t x = 0;
+    std::size_t x = first;
 #if defined(__SSE2__)
     if (cols.pairs) {
         // Two target pixels at a time; the sums fit 16 bits.
@@ -185,17 +186,7 @@ __attribute__((target("avx2"))) void horizontal_avx2(const Pixel* row, const Col
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), _mm256_xor_si256(h, bias));
         }
     }
-    for (; x < n; ++x) {
-        const std::uint32_t i0 = cols.left[x];
-        const std::uint32_t i1 = cols.pairs ? i0 + 1 : i0;
-        const std::uint32_t wa = cols.weights[x * 8], wb = cols.weights[x * 8 + 4];
-        std::uint8_t a[4], b[4];
-        std::memcpy(a, row + i0, 4);
-        std::memcpy(b, row + i1, 4);
-        for (std::size_t c = 0; c < 4; ++c) {
-            out[x * 4 + c] = static_cast<std::uint16_t>((a[c] * wa + b[c] * wb) ^ kBias);
-        }
-    }
+    if (x < n) horizontal(row, cols, out, x);
 }
 
 // Sixteen channels blended, as words in order (the packs undo the unpacks lane by lane).
