@@ -33,6 +33,19 @@ bool has_flag(const RpPack& pack, std::size_t index, std::uint8_t flag) {
     return index < pack.chunk_flags.size() && pack.chunk_flags[index] == flag;
 }
 
+// Calls fn(pack file name, path, chunk index, chunk bytes) for every chunk flagged `flag`, pack
+// file by pack file in listing order.
+template <class Fn>
+void for_each_flagged_chunk(const CommandLine& cl, std::uint8_t flag, Fn fn) {
+    for (const auto& path : list_pack_files(cl.dir())) {
+        const std::string name = path.filename().string();
+        const RpPack pack = load_pack(cl.dir(), name);
+        for (std::size_t i = 0; i < pack.chunk_count(); ++i) {
+            if (has_flag(pack, i, flag)) fn(name, path, i, chunk_or_empty(pack, i));
+        }
+    }
+}
+
 }  // namespace
 
 int run_render_test(const CommandLine& cl) {
@@ -98,35 +111,25 @@ int run_render_test(const CommandLine& cl) {
 
 int run_defs_all(const CommandLine& cl) {
     std::size_t defs = 0, frames = 0;
-    for (const auto& path : list_pack_files(cl.dir())) {
-        const std::string name = path.filename().string();
-        const RpPack pack = load_pack(cl.dir(), name);
-        for (std::size_t i = 0; i < pack.chunk_count(); ++i) {
-            if (!has_flag(pack, i, kChunkFlagSpriteDef)) continue;
-            auto def = parse_sprite_def(chunk_or_empty(pack, i));
-            if (!def) fatal(path.string() + " chunk " + std::to_string(i) + ": " + def.error().display());
-            std::cout << name << " " << i << " image=" << def->image_chunk << " frames=" << def->frames.size() << "\n";
-            ++defs;
-            frames += def->frames.size();
-        }
-    }
+    for_each_flagged_chunk(cl, kChunkFlagSpriteDef, [&](const std::string& name, const auto& path, std::size_t i, ByteView bytes) {
+        auto def = parse_sprite_def(bytes);
+        if (!def) fatal(path.string() + " chunk " + std::to_string(i) + ": " + def.error().display());
+        std::cout << name << " " << i << " image=" << def->image_chunk << " frames=" << def->frames.size() << "\n";
+        ++defs;
+        frames += def->frames.size();
+    });
     std::cout << "parsed " << defs << " defs, " << frames << " frames total\n";
     return kExitOk;
 }
 
 int run_decode_all(const CommandLine& cl) {
     std::size_t sheets = 0;
-    for (const auto& path : list_pack_files(cl.dir())) {
-        const std::string name = path.filename().string();
-        const RpPack pack = load_pack(cl.dir(), name);
-        for (std::size_t i = 0; i < pack.chunk_count(); ++i) {
-            if (!has_flag(pack, i, kChunkFlagPng)) continue;
-            auto png = decode_png(chunk_or_empty(pack, i));
-            if (!png) fatal(path.string() + " chunk " + std::to_string(i) + ": " + png.error().display());
-            std::cout << name << " " << i << " " << png->width << "x" << png->height << "\n";
-            ++sheets;
-        }
-    }
+    for_each_flagged_chunk(cl, kChunkFlagPng, [&](const std::string& name, const auto& path, std::size_t i, ByteView bytes) {
+        auto png = decode_png(bytes);
+        if (!png) fatal(path.string() + " chunk " + std::to_string(i) + ": " + png.error().display());
+        std::cout << name << " " << i << " " << png->width << "x" << png->height << "\n";
+        ++sheets;
+    });
     std::cout << "decoded " << sheets << " PNG sheets\n";
     return kExitOk;
 }
