@@ -75,70 +75,40 @@ void App::window_event(ActiveEventLoop& loop, const WindowEvent& event) {
 
 void App::key_event(ActiveEventLoop& loop, const KeyEvent& key) {
     if (!key.repeat && key.key != Key::Other) {
-        const bool playing = game->state == State::Playing;
-        switch (key.key) {
-            case Key::Up:
-                if (key.pressed) {
-                    if (playing) {
-                        jump_pressed = true;
-                    } else {
-                        game->update(menu_key::kUp);
-                    }
-                }
-                break;
-            case Key::Down:
-                down_key_held = key.pressed;
-                if (key.pressed) {
-                    if (playing) {
-                        queued_key = game_action::kDown;
-                    } else {
-                        game->update(menu_key::kDown);
-                    }
-                }
-                break;
-            case Key::Left:
-                left_key_held = key.pressed;
-                if (key.pressed) {
-                    if (playing) {
-                        queued_key = game_action::kLeft;
-                    } else {
-                        game->update(menu_key::kLeft);
-                    }
-                }
-                break;
-            case Key::Right:
-                right_key_held = key.pressed;
-                if (key.pressed) {
-                    if (playing) {
-                        queued_key = game_action::kRight;
-                    } else {
-                        game->update(menu_key::kRight);
-                    }
-                }
-                break;
-            case Key::Space:
-                if (key.pressed) {
-                    if (playing) {
-                        attack_pressed = true;
-                    } else {
-                        game->update(menu_key::kSelect);
-                    }
-                }
-                break;
-            case Key::Enter:
-                if (key.pressed) game->update(menu_key::kSelect);
-                break;
-            case Key::Escape:
-                if (key.pressed) game->update(menu_key::kExit);
-                break;
-            case Key::F11:
-                if (key.pressed && window) window->set_fullscreen(!window->is_fullscreen());
-                break;
-            case Key::Other:
-                break;
-        }
+        if (key.key == Key::Down) down_key_held = key.pressed;
+        if (key.key == Key::Left) left_key_held = key.pressed;
+        if (key.key == Key::Right) right_key_held = key.pressed;
+        if (key.pressed) key_pressed(key.key);
     }
     if (game->exit_requested) loop.exit();
+}
+
+void App::key_pressed(Key key) {
+    if (key == Key::F11) {
+        if (window) window->set_fullscreen(!window->is_fullscreen());
+        return;
+    }
+    if (game->state == State::Playing) {
+        // In a level the arrows and Space wait for the next tick; Enter and Escape still reach the shell.
+        switch (key) {
+            case Key::Up: jump_pressed = true; return;
+            case Key::Space: attack_pressed = true; return;
+            case Key::Down: queued_key = game_action::kDown; return;
+            case Key::Left: queued_key = game_action::kLeft; return;
+            case Key::Right: queued_key = game_action::kRight; return;
+            default: break;
+        }
+    }
+    switch (key) {
+        case Key::Up: game->update(menu_key::kUp); break;
+        case Key::Down: game->update(menu_key::kDown); break;
+        case Key::Left: game->update(menu_key::kLeft); break;
+        case Key::Right: game->update(menu_key::kRight); break;
+        case Key::Space:
+        case Key::Enter: game->update(menu_key::kSelect); break;
+        case Key::Escape: game->update(menu_key::kExit); break;
+        default: break;
+    }
 }
 
 void App::about_to_wait(ActiveEventLoop& loop) {
@@ -234,9 +204,8 @@ void present_centred(const Framebuffer& frame, std::span<std::uint32_t> buffer, 
     const auto target = scaled_size(frame, client);
     if (!target) return;
     const auto [width, height, whole] = *target;
-    if (width > client.width || height > client.height ||
-        buffer.size() < std::size_t{client.width} * client.height) {
-        if (const auto scaled = scale_for_client(frame, client)) blit_centred(*scaled, buffer, client);
+    // The chosen size always fits the client area; a buffer that does not match it is left alone.
+    if (width > client.width || height > client.height || buffer.size() < std::size_t{client.width} * client.height) {
         return;
     }
     // Black bars around the picture, and the picture scaled straight into its place.

@@ -42,6 +42,7 @@ public:
 
 private:
     void key_event(ActiveEventLoop& loop, const KeyEvent& key);
+    void key_pressed(Key key);
     void redraw(ActiveEventLoop& loop);
 
     std::ostream& err_;
@@ -65,7 +66,8 @@ std::optional<Framebuffer> scale_for_client(const Framebuffer& frame, PixelSize 
 // what falls outside.
 void blit_centred(const Framebuffer& image, std::span<std::uint32_t> buffer, PixelSize client);
 // What a redraw shows: blit_centred(scale_for_client(frame)), with the picture scaled straight
-// into the buffer (no scaled copy, no second pass).
+// into the buffer (no scaled copy, no second pass). A buffer smaller than the client area is
+// left as it is.
 void present_centred(const Framebuffer& frame, std::span<std::uint32_t> buffer, PixelSize client);
 
 namespace play_window {
