@@ -84,6 +84,15 @@ geometry() {  # x y width height of the window
 read -r wx wy ww wh < <(geometry)
 [[ "$ww x $wh" == "$win_w x $win_h" ]] || fail "window is ${ww}x${wh}, not ${win_w}x${win_h}"
 
+wait_for_width() {  # $1: the width to wait for (10 s at most); prints the last geometry
+  local g
+  for _ in $(seq 100); do
+    g=$(geometry)
+    [[ $(cut -d' ' -f3 <<<"$g") == "$1" ]] && break
+    sleep 0.1
+  done
+  echo "$g"
+}
 shot() {  # $1: output, $2: the part of the screen (ImageMagick geometry)
   import -window root -crop "$2" +repage "$1"
 }
@@ -129,11 +138,7 @@ check_window menu "down,select,select,right"
 
 # F11: borderless fullscreen over the whole screen, the frame filtered to the height and centred.
 xdotool key F11
-for _ in $(seq 100); do
-  read -r fx fy fw fh < <(geometry)
-  [[ $fw == "$screen_w" ]] && break
-  sleep 0.1
-done
+read -r fx fy fw fh < <(wait_for_width "$screen_w")
 [[ "$fx $fy $fw $fh" == "0 0 $screen_w $screen_h" ]] || fail "fullscreen window at $fx,$fy ${fw}x${fh}"
 target_h=$screen_h
 target_w=$(python3 -c "print(int(round($screen_h / $frame_h * $frame_w)))")
@@ -163,11 +168,7 @@ echo "window_xvfb: fullscreen ${target_w}x${target_h} at x $x0 with black bars"
 
 # F11 again: back to the window.
 xdotool key F11
-for _ in $(seq 100); do
-  read -r gx gy gw gh < <(geometry)
-  [[ $gw == "$win_w" ]] && break
-  sleep 0.1
-done
+read -r gx gy gw gh < <(wait_for_width "$win_w")
 [[ "$gw x $gh" == "$win_w x $win_h" ]] || fail "after leaving fullscreen the window is ${gw}x${gh}"
 check_window windowed-again "down,select,select,right"
 
