@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "actors/entities.hpp"
-#include "actors/tile_flags.hpp"
+#include "level/entities.hpp"
+#include "level/tile_flags.hpp"
 
 using namespace stormrend_oathfall_pc;
 

@@ -1,7 +1,7 @@
 // Entity lists behind the tile map, and the derivations built on them.
 #include <gtest/gtest.h>
 
-#include "actors/entities.hpp"
+#include "level/entities.hpp"
 #include "anim_writer.hpp"
 #include "assets/png.hpp"
 #include "pack_writer.hpp"

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "level_writer.hpp"
-#include "world/level.hpp"
+#include "level/level.hpp"
 
 using namespace stormrend_oathfall_pc;
 namespace aw = stormrend_oathfall_pc::authoring;

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "actors/tile_flags.hpp"
+#include "level/tile_flags.hpp"
 
 using namespace stormrend_oathfall_pc;
 

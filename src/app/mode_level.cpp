@@ -3,12 +3,12 @@
 #include <iostream>
 #include <string>
 
-#include "actors/entities.hpp"
+#include "level/entities.hpp"
 #include "app/modes.hpp"
 #include "assets/files.hpp"
 #include "assets/png.hpp"
 #include "assets/resources.hpp"
-#include "world/level.hpp"
+#include "level/level.hpp"
 
 namespace stormrend_oathfall_pc {
 

@@ -109,4 +109,24 @@ RpResult<SpriteSet> Resources::sprite_set(std::uint32_t id, std::optional<std::u
     return SpriteSet{std::move(def->frames), std::move(*sheet)};
 }
 
+RpResult<std::shared_ptr<const AnimSet>> Resources::anim_set(std::uint32_t id) {
+    if (auto found = anim_sets_.find(id); found != anim_sets_.end()) return found->second;
+    auto bytes = chunk(id);
+    if (!bytes) return std::unexpected(bytes.error());
+    auto shared = std::make_shared<const AnimSet>(load_anim_set(*bytes));
+    anim_sets_.emplace(id, shared);
+    return shared;
+}
+
+RpResult<std::shared_ptr<const SpriteSet>> Resources::shared_sprite_set(std::uint32_t id,
+                                                                         std::optional<std::uint32_t> key) {
+    const auto cache_key = std::make_pair(id, key);
+    if (auto found = sprite_sets_.find(cache_key); found != sprite_sets_.end()) return found->second;
+    auto set = sprite_set(id, key);
+    if (!set) return std::unexpected(set.error());
+    auto shared = std::make_shared<const SpriteSet>(std::move(*set));
+    sprite_sets_.emplace(cache_key, shared);
+    return shared;
+}
+
 }  // namespace stormrend_oathfall_pc

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "assets/anim.hpp"
 #include "assets/rp.hpp"
 #include "assets/sprite.hpp"
 #include "raster/midp.hpp"
@@ -35,6 +37,11 @@ public:
     RpResult<SharedImage> image(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
     RpResult<Image> image_from_jar(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
     RpResult<SpriteSet> sprite_set(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
+    // Parsed once and kept: a chunk always parses to the same set, so the level step and the
+    // drawing, which ask for an actor's art every tick, share one copy. Failures are not kept.
+    RpResult<std::shared_ptr<const AnimSet>> anim_set(std::uint32_t id);
+    RpResult<std::shared_ptr<const SpriteSet>> shared_sprite_set(std::uint32_t id,
+                                                                 std::optional<std::uint32_t> key = std::nullopt);
 
     // For tests: how many packs and images are cached.
     std::size_t cached_packs() const { return packs_.size(); }
@@ -49,6 +56,8 @@ private:
     std::filesystem::path dir_;
     std::unordered_map<std::uint32_t, RpPack> packs_;
     std::map<std::pair<std::uint32_t, std::optional<std::uint32_t>>, SharedImage> images_;
+    std::unordered_map<std::uint32_t, std::shared_ptr<const AnimSet>> anim_sets_;
+    std::map<std::pair<std::uint32_t, std::optional<std::uint32_t>>, std::shared_ptr<const SpriteSet>> sprite_sets_;
     bool hd_ = false;
 };
 

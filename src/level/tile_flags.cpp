@@ -1,4 +1,4 @@
-#include "actors/tile_flags.hpp"
+#include "level/tile_flags.hpp"
 
 #include <algorithm>
 #include <bitset>

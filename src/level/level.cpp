@@ -1,4 +1,4 @@
-#include "world/level.hpp"
+#include "level/level.hpp"
 
 #include <algorithm>
 #include <bit>

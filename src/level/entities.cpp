@@ -1,4 +1,4 @@
-#include "actors/entities.hpp"
+#include "level/entities.hpp"
 
 #include "assets/resources.hpp"
 

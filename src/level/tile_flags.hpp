@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "actors/entities.hpp"
+#include "level/entities.hpp"
 
 namespace stormrend_oathfall_pc {
 

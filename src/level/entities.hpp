@@ -13,7 +13,7 @@
 
 #include "assets/anim.hpp"
 #include "assets/rp.hpp"
-#include "world/level.hpp"
+#include "level/level.hpp"
 
 namespace stormrend_oathfall_pc {
 

@@ -1,0 +1,221 @@
+// One running level: loaded from a level chunk and the art it names, stepped every 40 ms by
+// `Gameplay::tick` (the only place where the order of a level step lives) and drawn by
+// `Gameplay::draw`. The window, the diagnostic replays and the tests all run this same step; what
+// happens in it is told to an optional observer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "actors/boxes.hpp"
+#include "actors/enemies.hpp"
+#include "actors/player.hpp"
+#include "assets/anim.hpp"
+#include "assets/font.hpp"
+#include "assets/resources.hpp"
+#include "level/entities.hpp"
+#include "level/tile_flags.hpp"
+#include "raster/midp.hpp"
+#include "world/collectibles.hpp"
+#include "world/doors.hpp"
+#include "world/pickups.hpp"
+#include "world/script.hpp"
+
+namespace stormrend_oathfall_pc {
+
+inline constexpr std::uint32_t kPlayerAnimId = 28672;
+inline constexpr std::uint32_t kPlayerSpriteId = 28673;
+inline constexpr std::uint32_t kTilesetId = 2058;
+inline constexpr std::uint32_t kStringTableId = 10240;
+
+// Hears what happens in a level step, one line at a time, in the words the "--play" replay
+// prints. The window listens to nothing.
+class GameplayObserver {
+public:
+    virtual ~GameplayObserver() = default;
+    virtual void event(std::string_view line) = 0;
+};
+
+// An animation set, its sprite set and one running slot.
+struct BarState {
+    AnimSet anims;
+    SpriteSet sprites;
+    AnimSlot slot;
+
+    void start(std::uint32_t action) { slot.start(anims, action); }
+    void advance() { slot.advance(anims, 40); }
+    // The pieces of `action` at the slot's shown frame (empty when they cannot be produced).
+    std::vector<AnimFrame> pieces(std::uint32_t action) const;
+    std::vector<AnimFrame> pieces() const { return pieces(slot.action); }
+};
+
+struct CollectibleArt {
+    AnimSet anims;
+    SpriteSet sprites;
+};
+
+struct RespawnPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool flag = false;
+};
+
+struct RespawnTrigger {
+    std::vector<RespawnPoint> points;  // 15
+    std::uint32_t length = 0;
+    std::int32_t tile_x = 0;
+    std::int32_t tile_y = 0;
+};
+
+// A running finisher prompt.
+struct Qte {
+    std::size_t enemy = 0;
+    std::int32_t needed = 0;
+    std::int32_t done = 0;  // -1 after a wrong key
+    std::int32_t prompt = 0;
+};
+
+inline constexpr std::uint8_t kPauseClosed = 2;
+inline constexpr std::uint8_t kPauseBrowsing = 0;
+inline constexpr std::uint8_t kPauseConfirming = 1;
+inline constexpr std::uint8_t kUpgradeNone = 2;
+inline constexpr std::uint8_t kUpgradeHealth = 1;
+inline constexpr std::uint8_t kUpgradeMagic = 0;
+inline constexpr std::size_t kCutsceneEntries = 40;
+
+// The palette variant of a level number (none for most levels).
+std::optional<std::uint32_t> palette_variant(std::uint32_t level_number);
+
+// The seed of a level's generator: STORMREND_SEED when it holds a 32-bit number (decimal or
+// 0x-hex), else the system time's seconds XOR nanoseconds (0x9E3779B9 before 1970).
+std::uint32_t level_seed();
+// The same rule on a given text (for tests).
+std::optional<std::uint32_t> parse_seed(std::string_view text);
+
+struct Gameplay {
+    // World and actors.
+    Player player;
+    ScriptEngine script;
+    LevelEntities entities;
+    TileFlags tile_flags;
+    AnimSet player_anims;
+    SpriteSet player_sprites;
+    std::vector<EnemyState> enemies;
+    Pickups pickups;
+    std::vector<Collectible> collectibles;
+    std::vector<GameBox> boxes;
+    AnimSet box_anims;
+    SpriteSet box_sprites;
+    std::vector<Switch> switches;
+    std::vector<Door> doors;
+    std::optional<DoorArt> door_art;
+    std::vector<Lever> levers;
+    std::vector<RectTrigger> rect_triggers;
+    std::vector<RespawnTrigger> respawn_triggers;
+    std::vector<std::string> strings;
+    std::uint32_t level_id = 0;
+    std::uint32_t level_number = 0;
+    std::optional<std::uint32_t> variant;
+    std::optional<std::size_t> boss;
+    std::array<std::uint32_t, kCutsceneEntries> cutscene_player{};
+    std::array<std::uint32_t, kCutsceneEntries> cutscene_enemy{};
+
+    // Overlay art.
+    std::optional<BarState> weak_marker;
+    std::optional<BarState> prompt_marker;
+    std::optional<BarState> stagger_marker;
+    std::optional<CollectibleArt> collectible_art;
+    std::optional<BarState> upgrade_art;
+    std::optional<SpriteSet> panel_corners;
+
+    // State of the run.
+    std::optional<std::uint32_t> intro_index;
+    std::optional<std::string> intro;
+    bool complete = false;
+    std::uint32_t next_level = 0;
+    bool dead = false;
+    bool arena = false;
+    std::uint8_t pause_state = kPauseClosed;
+    std::uint8_t pause_item = 1;
+    bool down_held = false;
+    bool down_was_held = false;
+    std::int32_t pending_key = 0;
+    std::int32_t prev_dir = 0;
+    std::int32_t magic = 0;
+    std::int32_t magic_max = 1024;
+    std::int32_t prev_health = 1024;
+    std::int32_t hits = 0;
+    std::int32_t hits_timer = 0;
+    std::int32_t kills = 0;
+    std::int32_t orb_count = 0;
+    std::int32_t health_upgrades = 0;
+    std::int32_t magic_upgrades = 0;
+    std::uint8_t upgrade_kind = kUpgradeNone;
+    std::int32_t upgrade_timer = 0;
+    std::int32_t upgrade_target = 0;
+    std::uint8_t upgrade_taken = kUpgradeNone;
+    std::optional<Qte> qte;
+    bool cutscene_active = false;
+    std::uint32_t cutscene_player_step = 0;
+    std::uint32_t cutscene_enemy_step = 0;
+    std::int32_t checkpoint_x = 0;
+    std::int32_t checkpoint_y = 0;
+    bool checkpoint_facing_right = false;
+    std::uint32_t rng = 0;
+    std::uint64_t steps = 0;  // level steps run (the gate let through)
+
+    // Not owned; told what happens. Absent in the window.
+    GameplayObserver* observer = nullptr;
+
+    static std::expected<Gameplay, std::string> load(Resources& resources, std::uint32_t level_id, bool arena);
+    void set_strings(std::vector<std::string> table);
+
+    // One 40 ms step. `dir` is -1, 0 or 1; `attack` is true for a step started by the attack key.
+    void tick(Resources& resources, std::int32_t dir, bool attack);
+    void jump();
+    void respawn_at_checkpoint();
+    void draw(Framebuffer& fb, Resources& resources, const Font& font) const;
+
+    // Scripts.
+    void handle_script_event(const ScriptEvent& event);
+    void script_advance();
+    void script_cancel();
+    void dismiss_intro();
+    void apply_weapon_request();
+    void cutscene_step(Resources& resources);
+
+    // Weapon modes, magic, the finisher and upgrades.
+    void attack_press(Resources& resources);
+    void channel_step(bool attack);
+    void channel_effect();
+    void try_fire_mode3();
+    std::optional<std::size_t> grapple_target() const;
+    void start_grapple(Resources& resources, std::size_t index);
+    void check_qte_key();
+    void resolve_grapple(Resources& resources);
+    void start_upgrade(bool is_health);
+    void upgrade_step();
+    // The weapon mode the select key leads to, refused while a swing is running.
+    bool cycle_weapon();
+
+    // Drops orbs for a killed enemy at (x, y - 16): magic orbs for class 12, plain orbs otherwise.
+    void drop_orbs(const EnemyState& enemy);
+    bool map_contains_tile(std::int32_t column, std::int32_t row) const { return tile_flags.inside(column, row); }
+    std::int32_t map_width_px() const { return static_cast<std::int32_t>(entities.level.pixel_width()); }
+    std::int32_t map_height_px() const { return static_cast<std::int32_t>(entities.level.pixel_height()); }
+    // The enemy's animation set as the step reads it (null when it cannot be read).
+    const AnimSet* enemy_anims(Resources& resources, const EnemyState& enemy) const;
+
+    // Reports a line to the observer; the text is only built when somebody listens.
+    template <typename Make>
+    void say(Make&& make) const {
+        if (observer) observer->event(make());
+    }
+};
+
+}  // namespace stormrend_oathfall_pc

@@ -1,0 +1,56 @@
+// Scripts: runs of string-table lines started by trigger tiles and shown one at a time in a
+// dialog box; special lines end the level, switch the weapon, latch the boss bar or start the
+// scripted action sequence.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/font.hpp"
+#include "raster/midp.hpp"
+
+namespace stormrend_oathfall_pc {
+
+struct ScriptTrigger {
+    std::uint32_t start = 0;
+    std::uint32_t count = 0;
+    std::int32_t tile_x = 0;
+    std::int32_t tile_y = 0;
+};
+
+enum class ScriptEventKind : std::uint8_t { None, Ended, LevelComplete, BossBar, Sequence, Text };
+
+struct ScriptEvent {
+    ScriptEventKind kind = ScriptEventKind::None;
+    std::string text;  // for Text
+};
+
+struct ScriptEngine {
+    bool active = false;
+    std::uint32_t current = 0;
+    std::uint32_t end = 0;
+    std::vector<ScriptTrigger> triggers;
+    std::vector<std::string> strings;
+    std::optional<std::string> text;
+    std::optional<std::int32_t> weapon_request;
+    std::int32_t boss_bar_action = -1;
+    bool boss_bar_latched = false;
+    bool boss_bar_facing_right = false;
+
+    void set_strings(std::vector<std::string> table) { strings = std::move(table); }
+    ScriptEvent check_trigger(std::int32_t tile_x, std::int32_t tile_y);
+    ScriptEvent show_current();
+    ScriptEvent advance();
+    void cancel();
+};
+
+inline constexpr std::int32_t kDialogWrapWidth = 206;
+// The dialog text broken into lines: paragraphs at line feeds, words at single spaces, a line
+// ended when the next word would make it wider than 206 pixels.
+std::vector<std::string> wrap_dialog_text(const Font& font, std::string_view text);
+void draw_dialog_box(const Graphics& g, Framebuffer& fb, const Font& font, std::string_view text);
+
+}  // namespace stormrend_oathfall_pc
