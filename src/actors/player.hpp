@@ -3,8 +3,10 @@
 // and the camera that follows it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "assets/anim.hpp"
@@ -130,6 +132,20 @@ struct Player {
     bool grab_ledge(const AnimSet& anims, const TileFlags& tiles);
     bool box_ahead(const TileFlags& tiles) const;
 
+    // The fall values restart (speed 0, no time since the last increase).
+    void reset_fall() {
+        fall_speed = 0;
+        fall_time = 0;
+    }
+    // Standing on the tile reached: y on its top, state 0, fall values and attack state cleared.
+    void land(const AnimSet& anims);
+    // combo_count, swing_damage, attack_queued and combo_finished back to their resting values.
+    void clear_attack_state();
+    // The running action has played all its loops.
+    bool anim_finished() const { return anim.loops == 0; }
+    // None of the three body rows of the column is solid (outside the map never is free).
+    bool way_free(const TileFlags& tiles, std::int32_t column) const;
+
     void set_camera_zones(std::vector<CameraZone> zones) { camera_zones = std::move(zones); }
     void set_camera_zones_7(std::vector<CameraZone7> zones) { camera_zones_7 = std::move(zones); }
 
@@ -143,6 +159,8 @@ struct Player {
     std::int32_t column() const { return x / 16; }
     std::int32_t body_row() const { return (y - 1) / 16; }
     std::int32_t column_ahead() const { return column() + (facing_right ? 1 : -1); }
+    std::int32_t column_behind() const { return column() - (facing_right ? 1 : -1); }
+    std::int32_t ground_row() const { return body_row() + 1; }
 };
 
 }  // namespace stormrend_oathfall_pc
