@@ -92,13 +92,35 @@ struct EnemyState {
                       std::uint32_t& rng);
     // True when the hit killed the enemy.
     bool apply_damage(const AnimSet& anims, std::int32_t damage, bool heavy);
+    // Plays the action, or refuses it while held (see enemies.cpp).
     void set_action(const AnimSet& anims, std::uint32_t action);
+
+private:
+    static constexpr std::int32_t kTickMs = 40;
+
+    // Starts the action on the slot with no questions asked.
+    void play(const AnimSet& anims, std::uint32_t a);
+    // x moves by dx in the facing direction (signed: a negative dx moves backward).
+    void move_forward(std::int32_t dx);
+    void tick_dying(const AnimSet& anims);
+    // True while the stun still holds the enemy this tick.
+    bool tick_stunned(const AnimSet& anims);
+    std::int32_t tick_falling(const AnimSet& anims, const TileFlags& tiles, std::int32_t player_x,
+                              std::int32_t player_y);
+    // Hurt, landing and similar actions that play once and return to idle.
+    void tick_play_out(const AnimSet& anims);
+    std::int32_t tick_attack(const AnimSet& anims);
+    bool may_start_falling() const;
+    std::int32_t decide(const AnimSet& anims, const TileFlags& tiles, std::int32_t player_x, std::int32_t player_y,
+                        std::uint32_t& rng);
+    void stand(const AnimSet& anims);
+    void walk(const AnimSet& anims, const TileFlags& tiles);
 };
 
 // What draw_enemy_states drew.
 struct EnemyDrawCount {
     std::size_t drawn = 0;
-    std::size_t skipped = 0;  // art that could not be loaded
+    std::size_t skipped = 0;  // living enemies whose art or current frame could not be had
 };
 EnemyDrawCount draw_enemy_states(const Graphics& g, Framebuffer& fb, Resources& resources,
                                  std::span<const EnemyState> enemies, std::int32_t camera_x, std::int32_t camera_y);

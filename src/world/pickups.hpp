@@ -56,7 +56,12 @@ struct Pickups {
 
     // Orbs worth `value` in total near (x, y); draws the level's generator.
     void spawn(std::int32_t x, std::int32_t y, std::int32_t type, std::int32_t value, std::uint32_t& rng);
+    // One tick of flight for every pickup; the events of those that reached their targets. A
+    // target index beyond `enemies` makes the orb fly to the player.
     std::vector<PickupEvent> update(std::int32_t player_x, std::int32_t player_y, std::span<const PickupTarget> enemies);
+    // The same, reusing the caller's event list (cleared first).
+    void update(std::int32_t player_x, std::int32_t player_y, std::span<const PickupTarget> enemies,
+                std::vector<PickupEvent>& events);
     void draw(const Graphics& g, Framebuffer& fb, Resources& resources, std::int32_t camera_x,
               std::int32_t camera_y) const;
     std::size_t damage_orb_count() const;
