@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "actors/player.hpp"
+#include "level/entities.hpp"
+#include "level_writer.hpp"
 #include "player_fixture.hpp"
 
 namespace stormrend_oathfall_pc {
@@ -459,6 +461,36 @@ TEST(PlayerMoves, PlayOutUnderTheirOwnMotionThenIdle) {
     }
 }
 
+// Swings and knock-backs follow their motion only while the way is free, as a walk does.
+TEST(PlayerMoves, SwingsAndKnockBacksStopAtWalls) {
+    // Walls in columns 1 and 6 (rows 1 and 2), the floor on row 3.
+    const std::vector<std::string> rows{"........", ".#....#.", ".#....#.", "########"};
+    struct Case {
+        const char* name;
+        std::int32_t x;
+        bool facing_right;
+        std::uint32_t state;
+        std::int32_t x_after;
+    } const cases[] = {
+        {"swing into a wall", 92, true, 54, 92},
+        {"swing in the open", 56, true, 54, 64},
+        {"second weapon's finisher into a wall", 35, false, 77, 35},
+        {"knocked back into a wall", 40, true, kKnockedBack, 40},
+        {"knocked back in the open", 72, true, kKnockedBack, 56},
+        {"hurt facing left with a wall behind", 92, false, kHurt, 92},
+        {"hurt from behind in the open", 60, false, kHurtBehind, 68},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileFlags tiles = grid(rows);
+        Player p = standing(c.x, 48, c.facing_right);
+        p.set_action(anims(), c.state);
+        run(p, tiles, 6);
+        EXPECT_EQ(p.x, c.x_after);
+        EXPECT_EQ(p.state, kIdle);
+    }
+}
+
 TEST(PlayerMoves, ActionsThatEndInIdle) {
     TileFlags tiles = grid({"....", "....", "....", "####"});
     for (std::uint32_t s : {kLeverPull, kLeverPushBack, kBlockEnd, kCollect, kOrbCast, kBlockedHit}) {
@@ -838,6 +870,53 @@ TEST(PlayerCamera, ZonesPushSevenATickToTheirEdgeAndTheOffsetReturns) {
         EXPECT_EQ(p.camera_offset_x, 0);
         EXPECT_EQ(p.camera_offset_y, 0);
     }
+}
+
+// The same moves on a grid built from a level's entity list: a one-way run (type 0) and a
+// climbable run (type 5) on a wall of the map.
+TEST(PlayerLevel, PlatformsAndClimbableWallsFromTheEntityList) {
+    std::vector<std::string> rows(12, "........");
+    for (std::size_t r = 3; r <= 10; ++r) rows[r][6] = '#';
+    rows[11] = "########";
+    const auto map = aw::map_from_rows(rows, {{'.', 0}, {'#', 1}}, {1});
+    auto parsed = parse_level_entities(1, aw::write_level(map, {{0, {aw::tile_run(16, 96, 4)}, {}},
+                                                                {5, {aw::tile_run(96, 48, 8)}, {}}}));
+    ASSERT_TRUE(parsed) << parsed.error();
+    TileFlags tiles = TileFlags::build(*parsed, {});
+
+    Player p = standing(40, 16, true);
+    p.set_action(anims(), kFall);
+    run(p, tiles, 40);
+    EXPECT_EQ(p.state, kIdle);
+    EXPECT_EQ(p.y, 96) << "caught by the one-way run";
+    ASSERT_TRUE(p.drop_through(anims(), tiles));
+    run(p, tiles, 40);
+    EXPECT_EQ(p.y, 176);
+    run(p, tiles, 30, 1);
+    EXPECT_EQ(p.x, 80) << "stopped by the wall";
+    EXPECT_EQ(p.state, kIdle);
+
+    // Jumping at the wall: caught once two climbable rows lie under the feet.
+    ASSERT_TRUE(p.jump(anims()));
+    run(p, tiles, 2);
+    EXPECT_EQ(p.state, kJump);
+    run(p, tiles, 1);
+    EXPECT_EQ(p.state, kClimbStill);
+    EXPECT_EQ(p.x, 86);
+    EXPECT_EQ(p.y, 144);
+    for (int i = 0; i < 40 && !p.at_climb_top; ++i) {
+        if (p.state == kClimbStill) {
+            ASSERT_TRUE(p.climb_up(anims(), tiles));
+        }
+        run(p, tiles, 1);
+    }
+    ASSERT_TRUE(p.at_climb_top);
+    EXPECT_EQ(p.y, 32);
+    ASSERT_TRUE(p.climb_up(anims(), tiles));
+    run(p, tiles, 5);
+    EXPECT_EQ(p.state, kIdle);
+    EXPECT_EQ(p.x, 110);
+    EXPECT_EQ(p.y, 48) << "standing on the wall's top";
 }
 
 // Malformed art and odd spawns: the player still steps, never reads outside its set, and ends

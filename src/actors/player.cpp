@@ -26,6 +26,11 @@ void move_forward(Player& p, std::int64_t dx) { p.x = moved(p.x, p.facing_right 
 
 std::int64_t magnitude(std::int32_t v) { return v < 0 ? -std::int64_t{v} : std::int64_t{v}; }
 
+void move_unless_walled(Player& p, const TileFlags& tiles, std::int64_t dx) {
+    if (dx == 0) return;
+    if (p.way_free(tiles, dx > 0 ? p.column_ahead() : p.column_behind())) move_forward(p, dx);
+}
+
 }  // namespace player_steps
 
 namespace {
@@ -169,8 +174,14 @@ void block_step(Player& p, ps::Step& s) {
     }
 }
 
-// Hurt, knock-back, the quick kills and the grapples: the action's own motion carries the player,
-// forward or back. The grapples (88, 91) wait for the level step to resolve them.
+// Hurt and knock-back: the hit's own motion carries the player, unless a wall is in the way.
+void recoil(Player& p, ps::Step& s) {
+    ps::move_unless_walled(p, s.tiles, s.dx);
+    if (p.anim_finished()) p.set_action(s.anims, kIdle);
+}
+
+// The quick kills and the grapples: the action's own motion carries the player, forward or back,
+// next to the enemy it holds. The grapples (88, 91) wait for the level step to resolve them.
 void play_out_moving(Player& p, ps::Step& s) {
     ps::move_forward(p, s.dx);
     if (!p.anim_finished()) return;
@@ -307,6 +318,7 @@ void state_step(Player& p, ps::Step& s) {
         case kHurt:
         case kKnockedBack:
         case kHurtBehind:
+            return recoil(p, s);
         case kGrabKill:
         case kGrappleTwo:
         case kGrappleThree:

@@ -142,10 +142,10 @@ void Player::start_air_swing(const AnimSet& anims) {
 
 namespace player_steps {
 
-// A ground swing carries the player forward by its motion; when it ends a queued swing follows,
-// otherwise the combo is over.
+// A ground swing carries the player forward by its motion (not into a wall); when it ends a
+// queued swing follows, otherwise the combo is over.
 void ground_swing_step(Player& p, Step& s) {
-    move_forward(p, magnitude(s.dx));
+    move_unless_walled(p, s.tiles, magnitude(s.dx));
     if (!p.anim_finished()) return;
     if (p.attack_queued) {
         p.start_ground_swing(s.anims);

@@ -29,6 +29,10 @@ std::int32_t moved(std::int32_t position, std::int64_t delta);
 // x moves by dx in the facing direction (a negative dx moves backward).
 void move_forward(Player& p, std::int64_t dx);
 std::int64_t magnitude(std::int32_t v);
+// As move_forward, but only when the way is free in the column the motion points to (ahead for
+// a positive dx, behind for a negative one), as walking and the air swings test it: repeated
+// swings or knock-backs against a wall would otherwise carry the player into it and through it.
+void move_unless_walled(Player& p, const TileFlags& tiles, std::int64_t dx);
 
 void ground_swing_step(Player& p, Step& s);
 void air_swing_step(Player& p, Step& s);
