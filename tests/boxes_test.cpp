@@ -23,10 +23,10 @@ using player_fixture::standing;
 using namespace player_state;
 
 // Box art: action 0 shows a 2 x 2 tile box, 1 a 2 x 1, 2 a 1 x 1. Moving one tile (base + 3)
-// takes 240 ms, moving two tiles (base + 6) 400 ms.
+// takes 250 ms (six whole ticks), moving two tiles (base + 6) 400 ms.
 Bytes box_anim_chunk() {
     aw::AnimSetSource src;
-    src.durations = {40, 240, 400};
+    src.durations = {40, 250, 400};
     for (std::uint32_t f : {0u, 1u, 2u}) src.tables.push_back({{{f, 0, 0, 0}}, {}});
     for (std::uint32_t t : {0u, 1u, 2u}) src.actions.push_back({{{t, 0, 0, 0, 0, 0}}, player_fixture::kLooping});
     for (std::uint32_t t : {0u, 1u, 2u}) src.actions.push_back({{{t, 1, 0, 0, 0, 0}}, 1});
@@ -153,7 +153,9 @@ TEST(BoxesLoad, NoGroupNeedsNoArtAndMissingArtIsReportedInDebugForm) {
 }
 
 TEST(BoxesGrab, TheBoxBesideThePlayerInTheInputsDirection) {
-    World w({{64, 80, {0, 0}}, {160, 80, {1, 0}}});  // columns 4-5 rows 3-4; columns 10-11 row 4
+    // A 1 x 1 box up at column 7 row 2; a 2 x 2 at columns 4-5 rows 3-4; a 2 x 1 at columns 10-11
+    // row 4.
+    World w({{112, 48, {2, 0}}, {64, 80, {0, 0}}, {160, 80, {1, 0}}});
     struct Case {
         const char* name;
         std::int32_t x;
@@ -163,9 +165,10 @@ TEST(BoxesGrab, TheBoxBesideThePlayerInTheInputsDirection) {
         std::int32_t x_after;
         std::size_t box;
     } const cases[] = {
-        {"from the left", 56, kIdle, 1, true, 54, 0},
-        {"walking in from the right", 100, kWalk, -1, true, 106, 0},
-        {"the second box", 150, kIdle, 1, true, 150, 1},
+        {"from the left", 56, kIdle, 1, true, 54, 1},
+        {"walking in from the right", 100, kWalk, -1, true, 106, 1},
+        {"the last box", 150, kIdle, 1, true, 150, 2},
+        {"a box level with the head", 100, kIdle, 1, true, 102, 0},
         {"no input", 56, kIdle, 0, false, 56, 0},
         {"away from it", 56, kIdle, -1, false, 56, 0},
         {"jumping", 56, kJump, 1, false, 56, 0},

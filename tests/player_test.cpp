@@ -353,6 +353,25 @@ TEST(PlayerClimb, AttachClimbToTheTopLeapOffAndClimbBackDown) {
     EXPECT_EQ(q.y, 160);
 }
 
+TEST(PlayerClimb, AStepEndsOnlyAfterAWholeCycleOfTheAction) {
+    // Climbing up with 80 ms frames: the first tick stays on frame 0 without ending the step.
+    aw::AnimSetSource src = anim_source();
+    const std::uint32_t slow = src.duration(80);
+    for (auto& f : src.actions[kClimbUp].frames) f.duration_index = slow;
+    const AnimSet set = load_anim_set(aw::write_anim_set(src));
+    TileFlags tiles = grid(std::vector<std::string>(12, "..H."));
+    Player p = Player::spawn(set, 24, 160, true, 0, 0);
+    p.set_action(set, kClimbStill);
+    ASSERT_TRUE(p.climb_up(set, tiles));
+    std::vector<std::int32_t> ys;
+    for (int i = 0; i < 6; ++i) {
+        run(p, tiles, 1, 0, set);
+        ys.push_back(p.y);
+        EXPECT_EQ(p.state, i < 5 ? kClimbUp : kClimbStill) << i;
+    }
+    EXPECT_EQ(ys, (std::vector<std::int32_t>{160, 152, 152, 144, 144, 144}));
+}
+
 TEST(PlayerClimb, RefusalsAndLettingGo) {
     std::vector<std::string> rows(8, "....");
     rows[7] = "####";
@@ -802,19 +821,24 @@ TEST(PlayerCamera, ClosesOnItsTargetAtMostFortyPixelsATick) {
 }
 
 TEST(PlayerCamera, FollowsFacingAndClimbingFromTheTick) {
+    // Targets 6 pixels away move the camera 240/256 of a pixel, which the whole-pixel base drops;
+    // 7 pixels move it one.
     TileFlags tiles = grid(std::vector<std::string>(60, std::string(60, '.')));
     Player p = standing(600, 500, true);
     p.camera_smooth_x = 540 * 256;
-    p.camera_smooth_y = 234 * 256;
+    p.camera_smooth_y = 307 * 256;
     p.set_action(anims(), kHang);
     run(p, tiles, 1);
-    EXPECT_EQ(p.camera_x, 540);
-    EXPECT_EQ(p.camera_y, 246);  // closing on 500 - 186 = 314: (314 - 234) * 40 / 256 = 12.5
+    EXPECT_EQ(p.camera_x, 540);  // on 600 - 60
+    EXPECT_EQ(p.camera_y, 308);  // closing on 500 - 186 = 314 from 7 away
+    run(p, tiles, 1);
+    EXPECT_EQ(p.camera_y, 308);  // 6 away: no move
     p.set_action(anims(), kHoldBox);
     p.facing_right = false;
+    p.camera_smooth_y = 240 * 256;
     run(p, tiles, 1);
     EXPECT_EQ(p.camera_x, 521);  // closing on 420: -120 * 40 / 256 = -18.75, shifted down
-    EXPECT_EQ(p.camera_y, 244);  // closing on 234 again: -12 * 40 / 256 = -1.875
+    EXPECT_EQ(p.camera_y, 239);  // closing on 500 - 266 = 234: -6 * 40 / 256 = -0.94, shifted down
 }
 
 TEST(PlayerCamera, ZonesPushSevenATickToTheirEdgeAndTheOffsetReturns) {
