@@ -405,6 +405,14 @@ TEST(PlayerClimb, RefusalsAndLettingGo) {
     EXPECT_FALSE(Player::can_attach_climb(kJump, 80, ladder, 1, 4));
     EXPECT_FALSE(Player::can_attach_climb(kJump, 80, ladder, 4, 4));
     EXPECT_FALSE(Player::can_attach_climb(kJump, 128, ladder, 2, -4)) << "rows below the map";
+    // Both rows must be climbable: rows 3 and 2 falling, rows 5 and 6 rising (y 80: body row 4).
+    for (std::size_t gap : {2u, 3u, 5u, 6u}) {
+        SCOPED_TRACE(gap);
+        auto gapped = rows;
+        gapped[gap] = "....";
+        EXPECT_EQ(Player::can_attach_climb(kJump, 80, grid(gapped), 2, 4), gap > 4);
+        EXPECT_EQ(Player::can_attach_climb(kJump, 80, grid(gapped), 2, -4), gap < 4);
+    }
 
     Player turning = standing(24, 80, true);
     turning.climb_turn(anims(), -1);
@@ -480,7 +488,7 @@ TEST(PlayerMoves, PlayOutUnderTheirOwnMotionThenIdle) {
     }
 }
 
-// Swings and knock-backs follow their motion only while the way is free, as a walk does.
+// Swings, knock-backs and pulls follow their motion only while the way is free, as a walk does.
 TEST(PlayerMoves, SwingsAndKnockBacksStopAtWalls) {
     // Walls in columns 1 and 6 (rows 1 and 2), the floor on row 3.
     const std::vector<std::string> rows{"........", ".#....#.", ".#....#.", "########"};
@@ -498,6 +506,8 @@ TEST(PlayerMoves, SwingsAndKnockBacksStopAtWalls) {
         {"knocked back in the open", 72, true, kKnockedBack, 56},
         {"hurt facing left with a wall behind", 92, false, kHurt, 92},
         {"hurt from behind in the open", 60, false, kHurtBehind, 68},
+        {"pulling with a wall behind", 40, true, kPullBox, 40},
+        {"pulling in the open", 72, true, kPullBox, 56},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
