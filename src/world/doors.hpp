@@ -30,6 +30,8 @@ struct Door {
     bool open = false;
     AnimSlot slot;
     bool has_slot = false;  // false when the door's actions lie beyond the door animation set
+    std::int32_t x = 0;     // the record's position in level pixels: where the art is drawn
+    std::int32_t y = 0;
 };
 
 struct Lever {
@@ -93,7 +95,7 @@ std::optional<std::int32_t> check_rect_trigger(std::vector<RectTrigger>& trigger
                                                TileFlags& tiles, std::int32_t column, std::int32_t row,
                                                const AnimSet* art = nullptr);
 
-// Each door at its slot's shown frame, untransformed, its bottom row on its record's row.
+// Each door with a slot at its slot's shown frame, untransformed, at its record's position.
 void draw_doors(const Graphics& g, Framebuffer& fb, const DoorArt& art, const std::vector<Door>& doors,
                 std::int32_t camera_x, std::int32_t camera_y);
 
