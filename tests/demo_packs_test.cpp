@@ -18,6 +18,7 @@
 #include "music/midi.hpp"
 #include "raster/midp.hpp"
 #include "shell/menu.hpp"
+#include "demo_pack_dir.hpp"
 #include "test_support.hpp"
 
 #ifdef STORMREND_MAKE_DEMO_PACKS
@@ -46,16 +47,8 @@ std::map<std::string, Bytes> files_under(const std::filesystem::path& dir) {
 
 class DemoPacks : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new TempDir();
-        const auto run = run_program(STORMREND_MAKE_DEMO_PACKS, {dir_->path().string()});
-        ASSERT_EQ(run.status, 0) << run.err;
-    }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
-    static const std::filesystem::path& dir() { return dir_->path(); }
+    static void SetUpTestSuite() { ASSERT_EQ(testing_support::demo_pack_dir().error, ""); }
+    static const std::filesystem::path& dir() { return testing_support::demo_pack_dir().dir.path(); }
 
     static std::vector<std::string> table(Resources& res, std::uint32_t id) {
         auto t = res.strings(id);
@@ -67,10 +60,7 @@ protected:
         EXPECT_TRUE(set.has_value()) << "font " << id << ": " << (set ? "" : set.error().display());
         return Font::from_sprite_set(set ? *set : SpriteSet{});
     }
-
-    static TempDir* dir_;
 };
-TempDir* DemoPacks::dir_ = nullptr;
 
 TEST_F(DemoPacks, GeneratingAgainWritesTheSameBytes) {
     TempDir again;

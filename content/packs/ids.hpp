@@ -10,10 +10,23 @@
 //   1054-1064  songs; 1063 is the menu theme
 //   1088-      the sheets of the sprite sets above (chunk 64 onward)
 // Packs 10, 12, 29, 30, 32, 33: the string tables of the six languages (chunk 0).
-// Pack 13: the stone brute (the big enemy class): chunk 0 its animation set (with the actors),
-//   1 the sprite definition, 2 the sheet, 3 the ember palette key.
-// Still to come with the levels and actors (content/levels/): packs 2 to 7, 9 (arena and the
-// first level), 14 to 28 (enemies, player and the other nine levels).
+// Pack 13: the stone brute (the big enemy class): chunk 0 its animation set, 1 the sprite
+//   definition, 2 the sheet, 3 the ember palette key.
+// The actors: an animation set at chunk 0 (an exception: 1026/1027, 6144, 2048/2049), its sprite
+// definition and the sheet right behind it:
+//   Pack 1:  1034 the flying orbs (sheet 1098).
+//   Pack 2:  2048/2051 solid props (sheet 2053), 2049/2052 doors (sheet 2054, keys 2063, 2064).
+//   Pack 4:  4096/4097 the marsh thrall (class 11, sheet 4098).
+//   Pack 5:  5120/5123 collectibles (sheet 5124).
+//   Pack 6:  6144/6146 boxes (sheet 6147, keys 6151, 6152).
+//   Pack 7:  7168/7169 the stagger mark (sheet 7170).
+//   Pack 14: 14336/14337 the bronze colossus (class 13, big and rooted, sheet 14338).
+//   Pack 15: 15360/15361 the cairn golem (class 13, small, sheet 15362).
+//   Pack 16: 16384/16385 the ember seer (class 12, the level flag's art, sheet 16386).
+//   Pack 17: 17408/17409 the storm wisp (class 12, sheet 17410).
+//   Pack 18: 18432/18433 the ash raider (class 11, the level flag's art, sheet 18434).
+//   Pack 28: 28672/28673 the player (sheet 28674).
+// Levels (content/levels/): packs 2 (tileset), 3 (decorations), 9 (arena) and 19 to 27.
 #pragma once
 
 #include <cstdint>
@@ -46,5 +59,45 @@ inline constexpr std::uint32_t kBruteAnim = 13312;
 inline constexpr std::uint32_t kBruteDef = 13313;
 inline constexpr std::uint32_t kBruteSheet = 13314;
 inline constexpr std::uint32_t kBruteEmberKey = 13315;
+
+inline constexpr std::uint32_t kOrbs = 1034;
+inline constexpr std::uint32_t kPropAnim = 2048;
+inline constexpr std::uint32_t kDoorAnim = 2049;
+inline constexpr std::uint32_t kPropDef = 2051;
+inline constexpr std::uint32_t kDoorDef = 2052;
+inline constexpr std::uint32_t kPropSheet = 2053;
+inline constexpr std::uint32_t kDoorSheet = 2054;
+inline constexpr std::uint32_t kDoorKeyFirst = 2063;  // 2062 + palette variant 1 and 2
+inline constexpr std::uint32_t kThrallAnim = 4096;
+inline constexpr std::uint32_t kThrallDef = 4097;
+inline constexpr std::uint32_t kThrallSheet = 4098;
+inline constexpr std::uint32_t kCollectibleAnim = 5120;
+inline constexpr std::uint32_t kCollectibleDef = 5123;
+inline constexpr std::uint32_t kCollectibleSheet = 5124;
+inline constexpr std::uint32_t kBoxAnim = 6144;
+inline constexpr std::uint32_t kBoxDef = 6146;
+inline constexpr std::uint32_t kBoxSheet = 6147;
+inline constexpr std::uint32_t kBoxKeyFirst = 6151;  // 6150 + palette variant 1 and 2
+inline constexpr std::uint32_t kStaggerAnim = 7168;
+inline constexpr std::uint32_t kStaggerDef = 7169;
+inline constexpr std::uint32_t kStaggerSheet = 7170;
+inline constexpr std::uint32_t kColossusAnim = 14336;
+inline constexpr std::uint32_t kColossusDef = 14337;
+inline constexpr std::uint32_t kColossusSheet = 14338;
+inline constexpr std::uint32_t kCairnAnim = 15360;
+inline constexpr std::uint32_t kCairnDef = 15361;
+inline constexpr std::uint32_t kCairnSheet = 15362;
+inline constexpr std::uint32_t kSeerAnim = 16384;
+inline constexpr std::uint32_t kSeerDef = 16385;
+inline constexpr std::uint32_t kSeerSheet = 16386;
+inline constexpr std::uint32_t kWispAnim = 17408;
+inline constexpr std::uint32_t kWispDef = 17409;
+inline constexpr std::uint32_t kWispSheet = 17410;
+inline constexpr std::uint32_t kRaiderAnim = 18432;
+inline constexpr std::uint32_t kRaiderDef = 18433;
+inline constexpr std::uint32_t kRaiderSheet = 18434;
+inline constexpr std::uint32_t kPlayerAnim = 28672;
+inline constexpr std::uint32_t kPlayerDef = 28673;
+inline constexpr std::uint32_t kPlayerSheet = 28674;
 
 }  // namespace stormrend_oathfall_pc::demo::ids

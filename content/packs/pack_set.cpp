@@ -18,6 +18,14 @@ void PackSet::put_hd(std::uint32_t sheet_id, std::uint32_t key_id, Bytes png) {
     hd_[std::to_string(sheet_id) + "_" + std::to_string(key_id) + ".png"] = std::move(png);
 }
 
+void PackSet::merge(PackSet&& other) {
+    for (auto& [number, chunks] : other.packs_)
+        for (auto& [index, stored] : chunks) put(resource_id(number, index), std::move(stored.bytes), stored.flag);
+    for (auto& [name, png] : other.hd_)
+        if (!hd_.emplace(name, std::move(png)).second) throw std::logic_error("HD sheet " + name + " written twice");
+    other = PackSet{};
+}
+
 bool PackSet::has(std::uint32_t id) const {
     const auto p = packs_.find(resource_pack(id));
     return p != packs_.end() && p->second.contains(resource_chunk(id));

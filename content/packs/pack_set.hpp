@@ -32,6 +32,9 @@ public:
     // An HD sheet file hd/<id>_<key>.png (key 0 without a palette key).
     void put_hd(std::uint32_t sheet_id, std::uint32_t key_id, Bytes png);
 
+    // Takes every chunk and HD sheet of `other`; an id both hold is a content error (throws).
+    void merge(PackSet&& other);
+
     bool has(std::uint32_t id) const;
     // Writes every pack (chunks missing below the highest index are empty) and the hd/
     // files. Returns an error text, or an empty string on success.

@@ -1,0 +1,97 @@
+// The enemies: class 11 in packs 4 and 18, class 12 in packs 16 and 17, class 13 in packs 13 to
+// 15. Each class has one animation set layout; its looks share it.
+//
+// Actions the scripted sequences of the levels can use (their motion is not applied there):
+//   class 11: 12 taunt, 13 crouch and spring up, 14 bow, 15 lunge, 16 overhead chop, 17 cackle,
+//             18 step back, 19 step forward, 20 point ahead, 21 leap on the spot, 23 look
+//             around, 24 sink to the knees (stays), 26 rise from the knees.
+#include "art/thrall.hpp"
+#include "packs/actions.hpp"
+#include "packs/builders.hpp"
+#include "packs/emit.hpp"
+#include "packs/ids.hpp"
+
+namespace stormrend_oathfall_pc::demo {
+
+namespace {
+
+constexpr std::uint32_t kThrallActions = 28;
+constexpr std::int32_t kThrallStep = 2;  // walking speed, pixels per tick
+
+Bytes thrall_anims() {
+    ActorAnims a;
+    auto t = [&](std::initializer_list<std::uint32_t> frames) { return a.table(std::vector<std::uint32_t>(frames)); };
+    auto at = [&](std::uint32_t frame, std::int32_t x, std::int32_t y) {
+        return a.table(std::vector<authoring::AnimPieceSource>{{frame, x, y, 0}});
+    };
+    const auto idle0 = t({kTfIdle0}), idle1 = t({kTfIdle1});
+    a.add(0, hold({{idle0, 400}, {idle1, 400}}), kEndless);
+
+    std::vector<std::uint32_t> forward, backward;
+    for (std::uint32_t k = 0; k < 8; ++k) {
+        forward.insert(forward.end(), 2, t({kTfWalk0 + k}));
+        backward.insert(backward.end(), 2, t({kTfWalk7 - k}));
+    }
+    std::vector<std::uint32_t> strides;
+    for (int s = 0; s < 4; ++s) strides.insert(strides.end(), forward.begin(), forward.end());
+    a.add(1, cycle(strides, {kThrallStep, 0}), kEndless);
+
+    a.add(2, ticks(spread({{t({kTfHurt}), 4}, {idle0, 2}}), moves({-2, -1, -1}, {})), 1);
+    // Attacks: the blow lands from frame 2 on, after a wind-up the player can read.
+    a.add(5, steps({{t({kTfSwing0}), 160},
+                    {t({kTfSwing0}), 160},
+                    {t({kTfSwing1, kTfFxSwing}), 80, 2},
+                    {t({kTfSwing1}), 80},
+                    {t({kTfSwing2}), 200},
+                    {idle0, 40}}),
+          1);
+    const auto chop = steps({{t({kTfChop0}), 240},
+                             {t({kTfChop0}), 200},
+                             {t({kTfChop1, kTfFxChop, kTfFxDust}), 80, 3},
+                             {t({kTfChop1}), 160},
+                             {t({kTfChop1}), 160},
+                             {idle0, 40}});
+    a.add(6, chop, 1);
+    a.add(16, chop, 1);
+    // Heavy hit and landing share action 7.
+    a.add(7, ticks(spread({{t({kTfStagger, kTfFxDust}), 5}, {t({kTfCrouch}), 3}, {idle0, 2}}), moves({-3, -2, -1}, {})), 1);
+    a.add(8, ticks(spread({{t({kTfDie0}), 6}, {t({kTfDie1}), 8}, {t({kTfDie2}), 12}}), moves({-2, -2, -1, -1}, {})), 1);
+    a.add(11, hold({{t({kTfFall}), 1000}}), kEndless);
+    // Appearing: out of a plume of dark smoke, within the 1.6 s the game holds it.
+    a.add(27, hold({{t({kTfEmerge, kTfFxMist0}), 200},
+                    {t({kTfEmerge, kTfFxMist1}), 200},
+                    {t({kTfCrouch, kTfFxMist1}), 240},
+                    {t({kTfCrouch}), 240},
+                    {idle0, 200}}),
+          1);
+
+    // Scripted sequences.
+    a.add(12, hold({{idle0, 200}, {t({kTfTaunt}), 800}, {idle0, 200}}), 1);
+    a.add(13, hold({{t({kTfCrouch}), 500}, {at(kTfIdle1, 0, -4), 120}, {idle1, 200}}), 1);
+    a.add(14, hold({{t({kTfBow}), 1200}, {idle0, 200}}), 1);
+    a.add(15, steps({{idle0, 80}, {t({kTfCrouch}), 160}, {t({kTfLunge, kTfFxSwing}), 240, 6}, {t({kTfLunge}), 160, 4}, {idle0, 120}}),
+          1);
+    a.add(17, hold({{t({kTfCackle}), 250}, {idle1, 250}, {t({kTfCackle}), 250}, {idle1, 250}}), 1);
+    a.add(18, ticks(backward, moves(share(-16, 14), {})), 1);
+    a.add(19, ticks(forward, moves(share(16, 14), {})), 1);
+    a.add(20, hold({{t({kTfPoint}), 1000}}), 1);
+    a.add(21, hold({{t({kTfCrouch}), 200}, {at(kTfFall, 0, -10), 160}, {at(kTfFall, 0, -14), 160}, {at(kTfFall, 0, -6), 120},
+                    {t({kTfCrouch, kTfFxDust}), 200}}),
+          1);
+    a.add(23, hold({{t({kTfLook}), 600}, {idle0, 300}, {t({kTfLook}), 300}}), 1);
+    a.add(24, hold({{t({kTfKneel}), 1600}}), 1);
+    a.add(26, hold({{t({kTfKneel}), 300}, {t({kTfCrouch}), 300}, {idle0, 200}}), 1);
+    return a.write(kThrallActions, idle0);
+}
+
+}  // namespace
+
+void build_thrall_packs(PackSet& packs) {
+    const Bytes anims = thrall_anims();
+    packs.put(ids::kThrallAnim, anims, kFlagAnimSet);
+    add_sprite_set(packs, ids::kThrallDef, ids::kThrallSheet, pack_sheet(thrall_pieces(ThrallLook::marsh), 200));
+    packs.put(ids::kRaiderAnim, anims, kFlagAnimSet);
+    add_sprite_set(packs, ids::kRaiderDef, ids::kRaiderSheet, pack_sheet(thrall_pieces(ThrallLook::ash), 200));
+}
+
+}  // namespace stormrend_oathfall_pc::demo
