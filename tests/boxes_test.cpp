@@ -367,5 +367,58 @@ TEST(BoxesDraw, TheShownFrameAtThePositionLessTheCamera) {
     EXPECT_EQ(std::count(empty.pixels.begin(), empty.pixels.end(), 0u), static_cast<std::ptrdiff_t>(empty.pixels.size()));
 }
 
+// Random grids, box sizes (empty ones too) and calls, with a short and a missing move action:
+// every started move glides to its target within its length, and nothing reads outside the grid.
+TEST(BoxesRobustness, RandomGridsSizesAndMoves) {
+    std::uint32_t seed = 0x9E3779B9u;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return seed;
+    };
+    const AnimSet full = load_anim_set(box_anim_chunk());
+    const AnimSet empty = load_anim_set({});
+    int moves = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const std::uint32_t width = 1 + next() % 16, height = 1 + next() % 8;
+        TileFlags tiles;
+        tiles.width = width;
+        tiles.height = height;
+        for (std::uint32_t i = 0; i < width * height; ++i) tiles.cells.push_back(next() % 4 == 0 ? 1 : 0);
+        const AnimSet& anims_for_boxes = next() % 4 == 0 ? empty : full;
+        std::vector<GameBox> boxes(1 + next() % 3);
+        for (auto& b : boxes) {
+            b.base_action = next() % 3;
+            b.tile_x = static_cast<std::int32_t>(next() % (width + 4)) - 2;
+            b.tile_y = static_cast<std::int32_t>(next() % (height + 2));
+            b.x = b.tile_x * 16;
+            b.y = b.tile_y * 16;
+            b.width = static_cast<std::int32_t>(next() % 4);
+            b.height = static_cast<std::int32_t>(next() % 4);
+            b.climbable = next() % 2 == 0;
+            b.anim.start(anims_for_boxes, b.base_action);
+        }
+        for (int i = 0; i < 20; ++i) {
+            const std::size_t held = next() % (boxes.size() + 1);
+            const std::uint32_t state = next() % 2 == 0 ? kPushBox : kPullBox;
+            const auto column = static_cast<std::int32_t>(next() % (width + 4)) - 2;
+            const auto row = static_cast<std::int32_t>(next() % (height + 4)) - 2;
+            if (try_push(boxes, held, tiles, next() % 2 == 0, state, column, row, anims_for_boxes)) {
+                ++moves;
+                GameBox& b = boxes[held];
+                EXPECT_EQ(b.target_x, b.tile_x * 16);
+                for (int t = 0; t < 12 && b.velocity != 0; ++t) b.advance(anims_for_boxes);
+                EXPECT_EQ(b.velocity, 0);
+                EXPECT_EQ(b.x, b.target_x);
+            }
+            Player p = standing(column * 16 + 8, row * 16 + 16, true);
+            check_grab(boxes, tiles, p, anims(), static_cast<std::int32_t>(next() % 3) - 1);
+        }
+    }
+    EXPECT_GT(moves, 100) << "the rounds must exercise the moves";
+}
+
 }  // namespace
 }  // namespace stormrend_oathfall_pc

@@ -1012,5 +1012,60 @@ TEST(PlayerRobustness, ShortSetsAndSpawnsOutsideTheMap) {
     }
 }
 
+// Random small maps of every flag the player reads, random cuts of the set and random calls: the
+// player never leaves the position range, the camera never leaves the map.
+TEST(PlayerRobustness, RandomMapsSetsAndCalls) {
+    std::uint32_t seed = 0x2545F491u;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return seed;
+    };
+    constexpr std::array<std::int16_t, 7> kFlags{0, 0, 0x0001, 0x2000, 0x0008, 0x0009, 0x0201};
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE(round);
+        const std::uint32_t width = 1 + next() % 20, height = 1 + next() % 24;
+        TileFlags tiles;
+        tiles.width = width;
+        tiles.height = height;
+        for (std::uint32_t i = 0; i < width * height; ++i) tiles.cells.push_back(kFlags[next() % kFlags.size()]);
+        aw::AnimSetSource src = anim_source();
+        src.actions.resize(next() % 120);
+        const AnimSet set = load_anim_set(aw::write_anim_set(src));
+        const auto coordinate = [&](std::uint32_t span) {
+            return static_cast<std::int32_t>(next() % (span * 16 + 200)) - 100;
+        };
+        Player p = Player::spawn(set, coordinate(width), coordinate(height), next() % 2 == 0, 0, 0);
+        p.weapon = static_cast<std::int32_t>(next() % 5);
+        p.weapon_level_0 = static_cast<std::int32_t>(next() % 5);
+        p.set_camera_zones({{coordinate(width), coordinate(height), next() % 2 == 0, next() % 2 == 0}});
+        const std::int32_t w = map_width(tiles), h = map_height(tiles);
+        for (int i = 0; i < 200; ++i) {
+            switch (next() % 12) {
+                case 0: p.jump(set); break;
+                case 1: p.attack(set); break;
+                case 2: p.drop_through(set, tiles); break;
+                case 3: p.climb_up(set, tiles); break;
+                case 4: p.climb_down(set, tiles); break;
+                case 5: p.start_block(set); break;
+                case 6: p.blocking = false; break;
+                case 7: p.hurt_reaction(set, static_cast<std::int32_t>(next() % 100), next() % 2 == 0); break;
+                case 8: p.set_action(set, next() % 130); break;
+                case 9: p.climb_turn(set, static_cast<std::int32_t>(next() % 3) - 1); break;
+                case 10: p.health -= static_cast<std::int32_t>(next() % 200); break;
+                default: break;
+            }
+            p.tick(set, tiles, w, h, static_cast<std::int32_t>(next() % 3) - 1);
+            ASSERT_LE(std::abs(p.x), 1 << 24);
+            ASSERT_LE(std::abs(p.y), 1 << 24);
+            ASSERT_GE(p.camera_x, 0);
+            ASSERT_LE(p.camera_x, std::max(w - 240, 0));
+            ASSERT_GE(p.camera_y, 0);
+            ASSERT_LE(p.camera_y, std::max(h - 320, 0));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace stormrend_oathfall_pc
