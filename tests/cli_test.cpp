@@ -158,10 +158,12 @@ TEST(CommandLine, NumericArguments) {
     EXPECT_TRUE(split_keys("").empty());
 }
 
-TEST(CommandLine, ModesNotBuiltSaySo) {
+TEST(CommandLine, LevelModesStopAtTheMissingLevelChunk) {
     TempDir dir;
-    auto r = run_game_exe({dir.path().string(), "--scene"});
-    EXPECT_EQ(r.status, 101);
-    EXPECT_EQ(r.err, "--scene: not available yet\n");
-    EXPECT_EQ(r.out, "");
+    for (const char* mode : {"--scene", "--play"}) {
+        auto r = run_game_exe({dir.path().string(), mode, "9217"});
+        EXPECT_EQ(r.status, 101) << mode;
+        EXPECT_TRUE(r.err.starts_with("level chunk: ")) << mode << ": " << r.err;
+        EXPECT_EQ(r.out, "") << mode;
+    }
 }

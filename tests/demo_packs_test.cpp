@@ -339,22 +339,18 @@ TEST_F(DemoPacks, ListingRenderTestAndAudioRunCleanly) {
 
     TempDir work;
     const auto render = run_game_exe({dir().string(), "--render-test", (work / "frame.png").string()});
-    if (render.err.find("not available yet") == std::string::npos) {
-        EXPECT_EQ(render.status, 0) << render.err;
-        EXPECT_NE(render.out.find("RP13 sheet: "), std::string::npos) << render.out;
-        EXPECT_NE(render.out.find("wrote "), std::string::npos) << render.out;
-        EXPECT_TRUE(std::filesystem::exists(work / "frame.png"));
-    }
+    EXPECT_EQ(render.status, 0) << render.err;
+    EXPECT_NE(render.out.find("RP13 sheet: "), std::string::npos) << render.out;
+    EXPECT_NE(render.out.find("wrote "), std::string::npos) << render.out;
+    EXPECT_TRUE(std::filesystem::exists(work / "frame.png"));
 
     const auto audio = run_game_exe({dir().string(), "--audio", (work / "song").string()});
-    if (audio.err.find("not available yet") == std::string::npos) {
-        EXPECT_EQ(audio.status, 0) << audio.err;
-        std::size_t lines = 0;
-        for (std::size_t at = audio.out.find("midi "); at != std::string::npos; at = audio.out.find("midi ", at + 1)) ++lines;
-        EXPECT_EQ(lines, 11u) << audio.out;
-        EXPECT_EQ(audio.out.find("INVALID"), std::string::npos) << audio.out;
-        EXPECT_EQ(audio.out.find("FAILED"), std::string::npos) << audio.out;
-    }
+    EXPECT_EQ(audio.status, 0) << audio.err;
+    std::size_t lines = 0;
+    for (std::size_t at = audio.out.find("midi "); at != std::string::npos; at = audio.out.find("midi ", at + 1)) ++lines;
+    EXPECT_EQ(lines, 11u) << audio.out;
+    EXPECT_EQ(audio.out.find("INVALID"), std::string::npos) << audio.out;
+    EXPECT_EQ(audio.out.find("FAILED"), std::string::npos) << audio.out;
 }
 
 }  // namespace

@@ -36,7 +36,6 @@ Bytes tileset_png() {
 }
 
 // One frame covering the sheet.
-Bytes tileset_def(std::uint16_t image_chunk) { return aw::write_sprite_def(image_chunk, {Frame{0, 0, 0, 0, 64, 32}}); }
 
 // 20 x 30 tiles: a ledge of tile 1 on row 20, tile 5 at (10, 27), solid ground of tile 2 below.
 aw::MapSection fixture_map() {
@@ -89,9 +88,9 @@ struct Fixture {
         // 9216: an empty chunk; 9217: the level; 9218: a map too wide to play.
         write_bytes(dir / "RP9", aw::write_pack({{}, {out.bytes()}, {aw::write_level(too_wide, {})}}));
         if (with_tileset) {
-            std::vector<aw::PackChunk> chunks(12);
-            chunks[10] = {tileset_def(11), 0xFE};
-            chunks[11] = {tileset_png(), 0xFD};
+            // The tileset is image 2058 itself, as the world drawing reads it.
+            std::vector<aw::PackChunk> chunks(11);
+            chunks[10] = {tileset_png(), 0xFD};
             write_bytes(dir / "RP2", aw::write_pack(chunks));
         }
     }

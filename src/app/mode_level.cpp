@@ -121,9 +121,10 @@ int run_level(const CommandLine& cl) {
               << "x" << level->pixel_height() << " px, palette " << level->palette.size() << ", q=" << level->q
               << ", hs=" << level->hs << "\n";
 
-    auto tileset = resources.sprite_set(kTilesetId);
+    // The same image the world drawing takes its tiles from.
+    auto tileset = resources.image(kTilesetId);
     if (!tileset) fatal_step("tileset 2058", tileset.error().display());
-    const Image& sheet = *tileset->image;
+    const Image& sheet = **tileset;
     std::cout << "tileset " << sheet.width << "x" << sheet.height << "\n";
 
     Framebuffer view = Framebuffer::game();

@@ -6,12 +6,6 @@
 
 namespace stormrend_oathfall_pc {
 
-int not_available_yet(std::string_view option) {
-    std::cout.flush();
-    std::cerr << option << ": not available yet\n";
-    return kExitFatal;
-}
-
 int run_pack_listing(const CommandLine& cl) {
     for (const auto& path : list_pack_files(cl.dir())) {
         const std::string name = path.filename().string();

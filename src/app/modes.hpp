@@ -19,7 +19,4 @@ int run_game(const CommandLine& cl);              // "--game"
 int run_window(const CommandLine& cl);            // "--window"
 int run_audio(const CommandLine& cl);             // "--audio"
 
-// For modes that are not built yet: "<option>: not available yet" on standard error, status 101.
-int not_available_yet(std::string_view option);
-
 }  // namespace stormrend_oathfall_pc

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "actors/boxes.hpp"
@@ -97,6 +98,13 @@ std::uint32_t level_seed();
 // The same rule on a given text (for tests).
 std::optional<std::uint32_t> parse_seed(std::string_view text);
 
+// Why a level could not be loaded: the loading step that failed (as the diagnostic modes name
+// it) and the error text.
+struct LoadError {
+    std::string step;
+    std::string message;
+};
+
 struct Gameplay {
     // World and actors.
     Player player;
@@ -168,11 +176,13 @@ struct Gameplay {
     bool checkpoint_facing_right = false;
     std::uint32_t rng = 0;
     std::uint64_t steps = 0;  // level steps run (the gate let through)
+    // The home tile each enemy marked when it came back (cleared again when it dies).
+    std::vector<std::optional<std::pair<std::int32_t, std::int32_t>>> home_marks;
 
     // Not owned; told what happens. Absent in the window.
     GameplayObserver* observer = nullptr;
 
-    static std::expected<Gameplay, std::string> load(Resources& resources, std::uint32_t level_id, bool arena);
+    static std::expected<Gameplay, LoadError> load(Resources& resources, std::uint32_t level_id, bool arena);
     void set_strings(std::vector<std::string> table);
 
     // One 40 ms step. `dir` is -1, 0 or 1; `attack` is true for a step started by the attack key.
@@ -180,6 +190,9 @@ struct Gameplay {
     void jump();
     void respawn_at_checkpoint();
     void draw(Framebuffer& fb, Resources& resources, const Font& font) const;
+    void draw_upgrade_panel(const Graphics& g, Framebuffer& fb, const Font& font) const;
+    // How many enemies the last draw showed and skipped (the replay's end-of-run dump reads it).
+    mutable EnemyDrawCount last_enemy_draw;
 
     // Scripts.
     void handle_script_event(const ScriptEvent& event);
@@ -187,10 +200,13 @@ struct Gameplay {
     void script_cancel();
     void dismiss_intro();
     void apply_weapon_request();
+    void end_sequence();
     void cutscene_step(Resources& resources);
 
     // Weapon modes, magic, the finisher and upgrades.
     void attack_press(Resources& resources);
+    // A swing of the blades (modes 0 and 1, and the fall-backs of the magic modes).
+    void blade_attack();
     void channel_step(bool attack);
     void channel_effect();
     void try_fire_mode3();
@@ -198,10 +214,23 @@ struct Gameplay {
     void start_grapple(Resources& resources, std::size_t index);
     void check_qte_key();
     void resolve_grapple(Resources& resources);
+    void finish_outright(Resources& resources, std::size_t index);
+    void kill_grabbed(Resources& resources, std::size_t index);
     void start_upgrade(bool is_health);
     void upgrade_step();
     // The weapon mode the select key leads to, refused while a swing is running.
     bool cycle_weapon();
+
+    // Parts of the level step, in the order the step runs them.
+    void step_down_key(Resources& resources);
+    // The side of the last enemy that hurt the player this step, if one did.
+    std::optional<bool> step_enemies(Resources& resources);
+    void step_enemy_respawn(Resources& resources);
+    void step_player_hits(Resources& resources);
+    void step_pickups(Resources& resources);
+    void step_triggers(Resources& resources);
+    void fire_respawn_trigger(std::int32_t column, std::int32_t row);
+    void release_home(std::size_t enemy);
 
     // Drops orbs for a killed enemy at (x, y - 16): magic orbs for class 12, plain orbs otherwise.
     void drop_orbs(const EnemyState& enemy);

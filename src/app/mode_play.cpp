@@ -1,0 +1,142 @@
+// "--play": replays a key list through one running level, printing what happens in each step
+// as the level's observer hears it, and draws the last frame.
+#include <iostream>
+#include <string>
+
+#include "app/modes.hpp"
+#include "assets/files.hpp"
+#include "assets/font.hpp"
+#include "assets/png.hpp"
+#include "assets/resources.hpp"
+#include "world/gameplay.hpp"
+
+namespace stormrend_oathfall_pc {
+
+namespace {
+
+constexpr std::uint32_t kDefaultLevel = 9217;
+constexpr std::uint32_t kFontId = 1031;
+
+// Prints each event line as it happens.
+class PrintingObserver : public GameplayObserver {
+public:
+    void event(std::string_view line) override { std::cout << line << "\n"; }
+};
+
+std::string yes_no(bool value) { return value ? "true" : "false"; }
+
+std::string point(std::int32_t x, std::int32_t y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+
+// Where the player stands and what it shows: shared by the step and final lines.
+std::string player_pose(const Gameplay& run) {
+    const Player& p = run.player;
+    return "ga=" + std::to_string(p.x) + " gb=" + std::to_string(p.y) + " action=" + std::to_string(p.state) +
+           " visual=" + std::to_string(p.anim.action) + " cam=" + point(p.camera_x, p.camera_y);
+}
+
+// Bits of an enemy's condition: 1 dying, 2 dead, 4 held back, 8 its attack has landed.
+std::uint32_t enemy_flags(const EnemyState& e) {
+    return (e.dying ? 1u : 0u) | (e.dead ? 2u : 0u) | (e.on_hold ? 4u : 0u) | (e.hit_dealt ? 8u : 0u);
+}
+
+}  // namespace
+
+int run_play(const CommandLine& cl) {
+    const std::uint32_t id = cl.unsigned_or(3, kDefaultLevel);
+    const std::string keys = cl.text_or(4, "");
+    const std::string prefix = cl.text_or(5, "../play-frame");
+    Resources resources(cl.dir());
+
+    auto loaded = Gameplay::load(resources, id, false);
+    if (!loaded) fatal_step(loaded.error().step, loaded.error().message);
+    Gameplay& run = *loaded;
+    if (run.player_sprites.frames.empty()) fatal_step("player frames", "sprite set 28673 has no frames");
+    if (run.player_anims.actions.empty()) fatal_step("player action 0", "animation set 28672 has no actions");
+    auto font_set = resources.sprite_set(kFontId);
+    if (!font_set) fatal_step("font sprite set 1031", font_set.error().display());
+    const Font font = Font::from_sprite_set(std::move(*font_set));
+
+    PrintingObserver observer;
+    run.observer = &observer;
+    std::int32_t dir = 0;
+    bool down = false;
+    std::uint64_t step = 0;
+    const auto run_step = [&](bool attack) {
+        run.down_held = down;
+        run.tick(resources, dir, attack);
+        ++step;
+        std::cout << "tick: " << player_pose(run) << " step=" << step << "\n";
+    };
+
+    for (const auto& item : split_keys(keys)) {
+        if (item == "left" || item == "right") {
+            dir = item == "left" ? -1 : 1;
+            run.pending_key = item == "left" ? 2 : 5;
+        } else if (item == "unhold") {
+            dir = 0;
+        } else if (item == "down") {
+            down = true;
+            run.pending_key = 6;
+        } else if (item == "release") {
+            down = false;
+        } else if (item == "up") {
+            run.pending_key = 1;
+            run.jump();
+            run_step(false);
+        } else if (item == "attack") {
+            run.pending_key = 8;
+            run_step(true);
+        } else if (item == "select") {
+            if (run.intro) {
+                run.dismiss_intro();
+            } else if (run.script.active) {
+                run.script_advance();
+            }
+        } else if (item == "cycle") {
+            run.cycle_weapon();
+        } else if (item == "tick") {
+            run_step(false);
+        } else {
+            std::cerr << "unknown key \"" << item << "\", skipping\n";
+        }
+    }
+
+    Framebuffer frame = Framebuffer::game();
+    run.draw(frame, resources, font);
+    const std::string path = prefix + ".png";
+    if (auto written = write_file(path, encode_png_rgba(frame.width, frame.height, argb_to_rgba(frame.pixels)));
+        !written) {
+        fatal_step("write play frame", path + ": " + written.error());
+    }
+
+    const EnemyDrawCount& drawn = run.last_enemy_draw;
+    std::cout << "enemies: " << drawn.drawn << " drawn, " << drawn.skipped << " skipped, " << run.enemies.size()
+              << " total\n";
+    std::cout << "boss bar: action=" << run.script.boss_bar_action
+              << " visual=" << (run.prompt_marker ? std::to_string(run.prompt_marker->slot.action) : "none") << "\n";
+    for (std::size_t i = 0; i < run.enemies.size(); ++i) {
+        const EnemyState& e = run.enemies[i];
+        std::cout << "  enemy " << i << ": type " << e.record.kind << " at " << point(e.x, e.y)
+                  << " facing_right=" << yes_no(e.facing_right) << " action=" << e.action
+                  << " visual=" << e.anim.action << " health=" << e.health << "/" << e.health_max
+                  << " ef=" << enemy_flags(e) << "\n";
+    }
+    for (std::size_t i = 0; i < run.boxes.size(); ++i) {
+        const GameBox& b = run.boxes[i];
+        std::cout << "  box " << i << ": eN=" << b.index << " at " << point(b.x, b.y) << " tile "
+                  << point(b.tile_x, b.tile_y) << " footprint " << b.width << "x" << b.height
+                  << " slot_action=" << b.anim.action << "\n";
+    }
+    for (std::size_t i = 0; i < run.pickups.items.size(); ++i) {
+        const Pickup& o = run.pickups.items[i];
+        std::cout << "  orb " << i << ": kind=" << o.type << " value=" << o.value << " at " << point(o.x, o.y)
+                  << " v=" << point(o.vx, o.vy) << " age=" << o.age << "\n";
+    }
+    std::cout << "player final: " << player_pose(run) << " health=" << run.player.health << "/"
+              << run.player.health_max << " gold=" << run.orb_count << " orbs=" << run.pickups.size()
+              << " completed=" << yes_no(run.complete) << " died=" << yes_no(run.dead)
+              << " intro=" << yes_no(run.intro.has_value()) << " wrote " << prefix << ".png\n";
+    return kExitOk;
+}
+
+}  // namespace stormrend_oathfall_pc

@@ -1,0 +1,298 @@
+// Weapon modes and magic, the finisher with its button prompts, and upgrades.
+#include <algorithm>
+#include <array>
+
+#include "world/gameplay.hpp"
+
+namespace stormrend_oathfall_pc {
+
+namespace {
+
+constexpr std::int32_t kChannelCost = 12;
+constexpr std::int32_t kMode3MinMagic = 257;
+constexpr std::int32_t kMode3Cost = 256;
+constexpr std::size_t kMaxDamageOrbs = 10;
+constexpr std::int32_t kMode3CastRise = 26;
+constexpr std::array<std::int32_t, 5> kDamageOrbValues = {128, 256, 512, 1024, 1536};
+constexpr std::int32_t kTargetMargin = 64;
+constexpr std::int32_t kStaggerBase = 40;
+constexpr std::int32_t kStaggerPerLevel = 32;
+constexpr std::int32_t kMaxStaggerRaised = 500;
+constexpr std::int32_t kGrappleReach = 48;
+constexpr std::int32_t kKillDamage = 0x3FFFFFFF;
+constexpr std::int32_t kUpgradeSteps = 192;
+constexpr std::int32_t kUpgradeTimerStep = 3;
+constexpr std::int32_t kUpgradeGrowth = 3;
+constexpr std::int32_t kUpgradeBonus = 192;
+constexpr std::int32_t kBaseMaximum = 1024;
+
+struct Prompt {
+    std::int32_t key;
+    std::uint32_t marker_action;
+};
+// Up, left, fire, right, down.
+constexpr std::array<Prompt, 5> kPrompts = {{{1, 2}, {2, 4}, {8, 5}, {5, 6}, {6, 8}}};
+
+bool key_never_fails(std::int32_t key) { return key == 0 || key == 4 || key == 9 || key == 27 || key == 29; }
+
+std::string yes_no(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+void Gameplay::blade_attack() {
+    if (!player.attack(player_anims)) return;
+    say([&] {
+        return "player attacks (action " + std::to_string(player.state) + " combo " +
+               std::to_string(player.combo_count) + " dmg " + std::to_string(player.swing_damage) + " buffered " +
+               yes_no(player.attack_queued) + ")";
+    });
+}
+
+void Gameplay::attack_press(Resources& resources) {
+    (void)resources;
+    switch (player.weapon) {
+        case 1:
+            if (magic <= 0) {
+                player.weapon = 0;
+                say([] { return std::string("magic spent, back to blades"); });
+                return;
+            }
+            blade_attack();
+            return;
+        case 2:
+            if (magic > 4 * player.weapon_level_2 + 4) {
+                if (player.attack(player_anims)) say([] { return std::string("mode 2 cast: action 94 (channel)"); });
+            } else {
+                say([&] { return "mode 2 gate failed (magic " + std::to_string(magic) + ")"; });
+            }
+            return;
+        case 3:
+            try_fire_mode3();
+            return;
+        default:
+            blade_attack();
+            return;
+    }
+}
+
+void Gameplay::channel_step(bool attack) {
+    if (player.state != player_state::kChannel) return;
+    if (attack && magic > 0) {
+        magic = std::max(0, magic - kChannelCost);
+        return;
+    }
+    const bool spent = magic <= 0;
+    player.set_action(player_anims, player_state::kIdle);
+    player.weapon = 0;
+    say([&] { return std::string("mode 2 cast ended (") + (spent ? "magic spent" : "released") + ")"; });
+}
+
+void Gameplay::channel_effect() {
+    if (player.state != player_state::kChannel) return;
+    const std::int32_t level = std::clamp(player.weapon_level_2, 0, 4);
+    const std::int32_t raise = kStaggerBase + kStaggerPerLevel * (level + 2);
+    for (EnemyState& enemy : enemies) {
+        if (!enemy.alive() || enemy.dying || enemy.stagger > kMaxStaggerRaised) continue;
+        const std::int32_t ahead = player.facing_right ? enemy.x - player.x : player.x - enemy.x;
+        if (ahead < 0 || ahead > 32 || std::abs(enemy.y - player.y) > 15) continue;
+        enemy.stagger += raise;
+    }
+}
+
+void Gameplay::try_fire_mode3() {
+    if (magic < kMode3MinMagic || pickups.damage_orb_count() >= kMaxDamageOrbs) {
+        player.weapon = 0;
+        say([] { return std::string("mode 3 gate failed, back to blades"); });
+        blade_attack();
+        return;
+    }
+    player.attack(player_anims);
+    const std::int32_t value =
+        kDamageOrbValues[static_cast<std::size_t>(std::clamp(player.weapon_level_3, 0, 4))];
+    std::vector<std::size_t> targets;
+    const std::int64_t left = std::int64_t{player.camera_x} - kTargetMargin;
+    const std::int64_t right = std::int64_t{player.camera_x} + 240 + kTargetMargin;
+    const std::int64_t top = std::int64_t{player.camera_y} - kTargetMargin;
+    const std::int64_t bottom = std::int64_t{player.camera_y} + 320 + kTargetMargin;
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        const EnemyState& enemy = enemies[i];
+        if (!enemy.alive()) continue;
+        if (enemy.x >= left && enemy.x < right && enemy.y >= top && enemy.y < bottom) targets.push_back(i);
+    }
+    const std::size_t before = pickups.damage_orb_count();
+    pickups.spawn(player.x, player.y - kMode3CastRise, pickup_type::kDamage, value, rng);
+    const std::size_t fired = pickups.damage_orb_count() - before;
+    if (!targets.empty()) {
+        std::size_t n = 0;
+        for (Pickup& orb : pickups.items) {
+            if (orb.type != pickup_type::kDamage || orb.has_target) continue;
+            orb.has_target = true;
+            orb.target = targets[n % targets.size()];
+            ++n;
+        }
+    }
+    magic -= kMode3Cost;
+    player.weapon = 0;
+    say([&] {
+        return "mode 3 cast: action 95, " + std::to_string(fired) + " damage orbs (value " + std::to_string(value) +
+               "), magic " + std::to_string(magic);
+    });
+}
+
+std::optional<std::size_t> Gameplay::grapple_target() const {
+    const std::int32_t column = player.x / 16;
+    const std::int32_t ground_row = (player.y - 1) / 16 + 1;
+    if (tile_flags.inside(column, ground_row)) {
+        const std::int32_t flags = tile_flags.get(column, ground_row);
+        const bool dropping_here = player.dropping && player.drop_row == ground_row;
+        const bool ground = (flags & tile_flag::kSolid) != 0 || ((flags & tile_flag::kOneWay) != 0 && !dropping_here);
+        if (!ground) return std::nullopt;
+    }
+    const std::int32_t body_row = (player.y - 1) / 16;
+    std::optional<std::size_t> best;
+    std::int32_t best_distance = 0;
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        const EnemyState& enemy = enemies[i];
+        if (!enemy.alive() || enemy.dying) continue;
+        if (enemy.y != player.y && enemy.y != player.y + 1) continue;
+        const std::int32_t distance = std::abs(enemy.x - player.x);
+        if (distance >= kGrappleReach) continue;
+        const bool kneeling_brute = enemy.record.kind == 13 && enemy.action == 12;
+        if (enemy.stagger > 0 && !kneeling_brute) continue;
+        // Nothing solid between the two.
+        const std::int32_t from = std::min(column, enemy.x / 16);
+        const std::int32_t to = std::max(column, enemy.x / 16);
+        bool clear = true;
+        for (std::int32_t c = from; c <= to && clear; ++c) {
+            clear = tile_flags.inside(c, body_row) && !tile_flags.has(c, body_row, tile_flag::kSolid);
+        }
+        if (!clear) continue;
+        if (!best || distance < best_distance) {
+            best = i;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
+void Gameplay::start_grapple(Resources& resources, std::size_t index) {
+    if (index >= enemies.size()) return;
+    EnemyState& enemy = enemies[index];
+    player.x = enemy.x;
+    player.facing_right = true;
+    enemy.facing_right = true;
+    const auto start_prompts = [&](std::int32_t needed) {
+        const std::uint32_t drawn = xorshift_next(rng);
+        const auto prompt = static_cast<std::int32_t>(drawn % kPrompts.size());
+        qte = Qte{index, needed, 0, prompt};
+        if (prompt_marker) prompt_marker->start(kPrompts[static_cast<std::size_t>(prompt)].marker_action);
+    };
+    switch (enemy.record.kind) {
+        case 11:
+            if (enemy.health >= 1 && enemy.health < enemy.health_max / 2) {
+                player.set_action(player_anims, player_state::kGrabKill);
+                finish_outright(resources, index);
+            }
+            break;
+        case 12:
+            if (enemy.action == 10 || enemy.action == 12) {
+                player.set_action(player_anims, player_state::kHeavyKill);
+                finish_outright(resources, index);
+            } else {
+                start_prompts(2);
+                player.set_action(player_anims, player_state::kGrappleTwo);
+            }
+            break;
+        case 13:
+            if (enemy.action == 12) {
+                player.set_action(player_anims, player_state::kStaggeredKill);
+                finish_outright(resources, index);
+            } else {
+                start_prompts(3);
+                player.set_action(player_anims, player_state::kGrappleThree);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Gameplay::finish_outright(Resources& resources, std::size_t index) {
+    // A finishing move that needs no prompts kills as it starts. Without this the moves on a
+    // weakened, stunned or kneeling enemy would play out and leave it standing.
+    kill_grabbed(resources, index);
+}
+
+void Gameplay::kill_grabbed(Resources& resources, std::size_t index) {
+    EnemyState& enemy = enemies[index];
+    if (!enemy.alive() || enemy.dying) return;
+    if (const AnimSet* set = enemy_anims(resources, enemy)) {
+        (void)enemy.apply_damage(*set, kKillDamage, false);
+    } else {
+        enemy.health = 0;
+        enemy.dying = true;
+    }
+    release_home(index);
+    drop_orbs(enemy);
+    say([&] { return "finisher kills enemy " + std::to_string(index); });
+}
+
+void Gameplay::check_qte_key() {
+    if (prompt_marker && !script.boss_bar_latched) prompt_marker->advance();
+    Qte& q = *qte;
+    if (q.done < 0 || q.done >= q.needed) return;
+    const std::int32_t expected = kPrompts[static_cast<std::size_t>(q.prompt)].key;
+    if (pending_key == expected) {
+        std::int32_t next = q.prompt;
+        while (next == q.prompt) next = static_cast<std::int32_t>(xorshift_next(rng) % kPrompts.size());
+        q.prompt = next;
+        q.done += 1;
+        if (prompt_marker) prompt_marker->start(kPrompts[static_cast<std::size_t>(next)].marker_action);
+    } else if (!key_never_fails(pending_key)) {
+        q.done = -1;
+    }
+}
+
+void Gameplay::resolve_grapple(Resources& resources) {
+    const Qte q = *qte;
+    qte.reset();
+    if (q.enemy < enemies.size()) {
+        const bool brute = enemies[q.enemy].record.kind == 13;
+        if (q.done < q.needed) {
+            player.set_action(player_anims, brute ? player_state::kGrappleThreeFail : player_state::kGrappleTwoFail);
+            say([] { return std::string("finisher failed"); });
+        } else {
+            kill_grabbed(resources, q.enemy);
+            player.set_action(player_anims, brute ? player_state::kGrappleThreeKill : player_state::kGrappleTwoKill);
+        }
+    }
+    if (script.boss_bar_latched && prompt_marker) {
+        prompt_marker->start(static_cast<std::uint32_t>(std::max(0, script.boss_bar_action)));
+    }
+}
+
+void Gameplay::start_upgrade(bool is_health) {
+    upgrade_timer = kUpgradeSteps;
+    upgrade_target = kBaseMaximum + kUpgradeBonus * (is_health ? health_upgrades : magic_upgrades);
+    upgrade_kind = is_health ? kUpgradeHealth : kUpgradeMagic;
+    if (upgrade_art) upgrade_art->start(is_health ? 0 : 1);
+}
+
+void Gameplay::upgrade_step() {
+    const bool health = upgrade_kind == kUpgradeHealth;
+    std::int32_t& maximum = health ? player.health_max : magic_max;
+    std::int32_t& value = health ? player.health : magic;
+    if (maximum < upgrade_target) maximum = std::min(upgrade_target, maximum + kUpgradeGrowth);
+    value = std::min(maximum, value + maximum / 64);
+    if (upgrade_art) upgrade_art->advance();
+    upgrade_timer -= kUpgradeTimerStep;
+    if (upgrade_timer > 0) return;
+    if (health) {
+        player.health = std::min(player.health, player.health_max);
+    } else {
+        magic = magic_max;
+    }
+    upgrade_kind = kUpgradeNone;
+}
+
+}  // namespace stormrend_oathfall_pc
