@@ -157,8 +157,9 @@ inline void write_gameplay_fixture(const std::filesystem::path& dir, const Gamep
         pack2[10] = {d::tileset_png(), kChunkFlagPng};
         write_bytes(dir / "RP2", aw::write_pack(pack2, true));
     }
-    // The player: a 16 x 32 block, sprite frame 1 another colour.
-    write_bytes(dir / "RP28", aw::write_pack({{d::anim_set(118, fixture_player_actions()), 0},
+    // The player: a 16 x 32 block, sprite frame 1 another colour, standing a little off centre so
+    // that mirroring shows.
+    write_bytes(dir / "RP28", aw::write_pack({{d::anim_set(118, fixture_player_actions(), -12), 0},
                                               {d::block_def(2, 16, 32), kChunkFlagSpriteDef},
                                               {d::block_sheet(16, 32, 30, 230), kChunkFlagPng}},
                                              true));
@@ -203,14 +204,14 @@ inline authoring::MapSection fixture_map(const std::vector<std::string>& rows, b
 }
 
 // An enemy record of types 11 to 13: lives, respawn delay (s), boss, health, orbs, damage,
-// respawn point, facing (1 = left), patrols, and for type 13 the two size flags.
+// respawn point, facing (1 = left), patrols (type 13 records add the two size flags).
 inline authoring::EntityRecord enemy_record(std::int32_t x, std::int32_t y, std::uint32_t health,
                                             std::uint32_t damage = 10, std::uint32_t orbs = 3,
                                             std::uint32_t lives = 0, std::uint32_t delay_s = 1,
                                             bool facing_left = true, bool patrols = false, bool boss = false,
                                             std::uint32_t respawn_point = 0) {
     return authoring::EntityRecord{x, y, {lives, delay_s, boss ? 1u : 0u, health, orbs, damage, respawn_point,
-                                          facing_left ? 1u : 0u, patrols ? 1u : 0u, 0, 0}};
+                                          facing_left ? 1u : 0u, patrols ? 1u : 0u}};
 }
 
 }  // namespace stormrend_oathfall_pc::testing_support

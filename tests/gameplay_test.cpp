@@ -696,12 +696,12 @@ TEST(GameplayDraw, ThePlayerStandsWhereTheCameraSaysAndFacesItsWay) {
         run.player.facing_right = right;
         Framebuffer fb = Framebuffer::game();
         run.draw(fb, *level.resources, font);
-        // The 16 x 32 block stands on (30, 300): from x 22 to 37 facing right, mirrored to 23..38
-        // facing left (the piece's offset flips with the block).
+        // The 16 x 32 block stands on (30, 300) 12 pixels left of its feet, from x 18 to 33;
+        // facing left it is mirrored about the feet, to x 26 to 41.
         EXPECT_EQ(at(fb, 30, 299), body) << right;
         EXPECT_EQ(at(fb, 30, 268), body) << right;
-        EXPECT_EQ(at(fb, 22, 290) == body, right) << right;
-        EXPECT_EQ(at(fb, 38, 290) == body, !right) << right;
+        EXPECT_EQ(at(fb, 18, 290) == body, right) << right;
+        EXPECT_EQ(at(fb, 41, 290) == body, !right) << right;
     }
     // A blocked hit with the second weapon plays action 98 but is drawn with the parts of 97.
     run.player.weapon = 1;

@@ -495,9 +495,7 @@ std::optional<bool> Gameplay::step_enemies(Resources& resources) {
         }
         const AnimSet* set = enemy_anims(resources, enemy);
         if (!set) continue;
-        const bool was_dying = enemy.dying || enemy.dead;
         const std::int32_t damage = enemy.tick(*set, tile_flags, player.x, player.y, rng);
-        if (!was_dying && (enemy.dying || enemy.dead)) release_home(i);
         if (damage <= 0) continue;
         if (player.blocking) {
             player.facing_right = !enemy.facing_right;
@@ -524,6 +522,7 @@ void Gameplay::step_enemy_respawn(Resources& resources) {
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         EnemyState& enemy = enemies[i];
         if (!enemy.dead) continue;
+        release_home(i);
         if (!arena && enemy.respawns_left <= 0) continue;
         enemy.respawn_time -= kTickMs;
         if (held_by_pickups || enemy.respawn_time > 0) continue;
@@ -558,9 +557,9 @@ void Gameplay::step_enemy_respawn(Resources& resources) {
 }
 
 void Gameplay::release_home(std::size_t enemy) {
-    // The mark of a home point says an enemy came back and stands there. Nothing else takes it
-    // away, so without this an enemy could return to a home point only once, and the arena's
-    // endless returns would stop after the first.
+    // The mark of a home point says an enemy came back and stands there; a dead enemy no longer
+    // does. Nothing else takes the mark away, so without this an enemy could return to a home
+    // point only once, and the arena's endless returns would stop after the first.
     if (enemy >= home_marks.size() || !home_marks[enemy]) return;
     const auto [column, row] = *home_marks[enemy];
     home_marks[enemy].reset();
@@ -586,7 +585,6 @@ void Gameplay::step_player_hits(Resources& resources) {
         if (!set) continue;
         const bool was_kneeling = enemy.action == 12;
         const bool dies = enemy.apply_damage(*set, player.swing_damage, heavy);
-        if (dies) release_home(i);
         say([&] {
             return "player hits enemy " + std::to_string(i) + " for " + std::to_string(player.swing_damage) +
                    " (health " + std::to_string(enemy.health) + ")" + (dies ? " - DIED" : "");
@@ -634,7 +632,6 @@ void Gameplay::step_pickups(Resources& resources) {
                    " (health " + std::to_string(enemy.health) + ")" + (dies ? " - DIED" : "");
         });
         if (dies) {
-            release_home(event.enemy);
             kills += 1;
             drop_orbs(enemy);
         }

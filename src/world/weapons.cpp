@@ -232,7 +232,6 @@ void Gameplay::kill_grabbed(Resources& resources, std::size_t index) {
         enemy.health = 0;
         enemy.dying = true;
     }
-    release_home(index);
     drop_orbs(enemy);
     say([&] { return "finisher kills enemy " + std::to_string(index); });
 }
