@@ -39,6 +39,11 @@ const std::vector<ActorArt>& actors() {
         {"player", 28672, 28673, upto(117)},
         {"marsh thrall", 4096, 4097, upto(27)},
         {"ash raider", 18432, 18433, upto(27)},
+        {"storm wisp", 17408, 17409, upto(14)},
+        {"ember seer", 16384, 16385, upto(14)},
+        {"stone brute", 13312, 13313, upto(18)},
+        {"bronze colossus", 14336, 14337, upto(18)},
+        {"cairn golem", 15360, 15361, upto(18)},
     };
     return list;
 }
@@ -250,6 +255,8 @@ TEST_F(DemoActors, EnemiesWalkStrikeFallAndComeBackAsTheirClassNeeds) {
     };
     const EnemyClass classes[] = {
         {"class 11", {4096, 18432}, 11, 8, 27, 40 * kTick, {2, 7}},
+        {"class 12", {17408, 16384}, 8, 7, 14, 12 * kTick, {2, 9}},
+        {"class 13", {13312, 14336, 15360}, 10, 7, 18, 12 * kTick, {4, 8, 13}},
     };
     for (const auto& c : classes)
         for (auto id : c.anims) {

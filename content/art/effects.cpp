@@ -115,7 +115,7 @@ Piece spark_piece(Vec centre, float radius, std::uint32_t seed, Ramp ramp) {
     return scene_piece(scene, centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius);
 }
 
-Piece dust_piece(Vec centre, float width, std::uint32_t seed) {
+Piece dust_piece(Vec centre, float width, std::uint32_t seed, const PaletteArray& pal) {
     const Scene scene = [=](float x, float y) {
         for (int k = 0; k < 5; ++k) {
             const float t = static_cast<float>(k) / 4.0f - 0.5f;
@@ -126,10 +126,10 @@ Piece dust_piece(Vec centre, float width, std::uint32_t seed) {
         }
         return Paint::none();
     };
-    return scene_piece(scene, centre.x - width / 2 - 5, centre.y - 9, centre.x + width / 2 + 5, centre.y);
+    return scene_piece(scene, centre.x - width / 2 - 5, centre.y - 9, centre.x + width / 2 + 5, centre.y, pal);
 }
 
-Piece smoke_piece(Vec base, float width, float height, std::uint32_t seed, Ramp ramp) {
+Piece smoke_piece(Vec base, float width, float height, std::uint32_t seed, Ramp ramp, const PaletteArray& pal) {
     struct Puff {
         float x, y, r;
     };
@@ -146,10 +146,10 @@ Piece smoke_piece(Vec base, float width, float height, std::uint32_t seed, Ramp 
         }
         return Paint::none();
     };
-    return scene_piece(scene, base.x - width, base.y - height - 2, base.x + width, base.y);
+    return scene_piece(scene, base.x - width, base.y - height - 2, base.x + width, base.y, pal);
 }
 
-Piece shock_piece(Vec centre, float rx, float ry, Ramp ramp) {
+Piece shock_piece(Vec centre, float rx, float ry, Ramp ramp, const PaletteArray& pal) {
     const Scene scene = [=](float x, float y) {
         const float dx = (x - centre.x) / rx, dy = (y - centre.y) / ry;
         const float r = std::sqrt(dx * dx + dy * dy);
@@ -165,7 +165,7 @@ Piece shock_piece(Vec centre, float rx, float ry, Ramp ramp) {
         }
         return Paint::none();
     };
-    return scene_piece(scene, centre.x - rx, centre.y - ry * 3.6f, centre.x + rx, centre.y + 1);
+    return scene_piece(scene, centre.x - rx, centre.y - ry * 3.6f, centre.x + rx, centre.y + 1, pal);
 }
 
 }  // namespace stormrend_oathfall_pc::demo

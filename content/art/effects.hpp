@@ -23,10 +23,11 @@ Piece glow_piece(Vec centre, float radius, Ramp ramp);
 // A star of short rays.
 Piece spark_piece(Vec centre, float radius, std::uint32_t seed, Ramp ramp = kRampBolt);
 // Puffs of dust along the ground.
-Piece dust_piece(Vec centre, float width, std::uint32_t seed);
+Piece dust_piece(Vec centre, float width, std::uint32_t seed, const PaletteArray& pal = palette());
 // A column of smoke puffs rising from `base`, `width` wide and `height` tall.
-Piece smoke_piece(Vec base, float width, float height, std::uint32_t seed, Ramp ramp);
+Piece smoke_piece(Vec base, float width, float height, std::uint32_t seed, Ramp ramp,
+                  const PaletteArray& pal = palette());
 // The flattened ring of a blow on the ground, with cracks of light.
-Piece shock_piece(Vec centre, float rx, float ry, Ramp ramp = kRampBolt);
+Piece shock_piece(Vec centre, float rx, float ry, Ramp ramp = kRampBolt, const PaletteArray& pal = palette());
 
 }  // namespace stormrend_oathfall_pc::demo

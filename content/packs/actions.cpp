@@ -6,14 +6,15 @@
 
 namespace stormrend_oathfall_pc::demo {
 
-std::uint32_t ActorAnims::table(const std::vector<std::uint32_t>& frames) {
-    const auto known = tables_.find(frames);
+std::uint32_t ActorAnims::table(const std::vector<std::uint32_t>& frames, std::int32_t dx, std::int32_t dy) {
+    const auto key = std::make_tuple(frames, dx, dy);
+    const auto known = tables_.find(key);
     if (known != tables_.end()) return known->second;
     authoring::AnimFrameTableSource t;
-    for (auto f : frames) t.pieces.push_back({f, 0, 0, 0});
+    for (auto f : frames) t.pieces.push_back({f, dx, dy, 0});
     set_.tables.push_back(std::move(t));
     const auto index = static_cast<std::uint32_t>(set_.tables.size() - 1);
-    tables_.emplace(frames, index);
+    tables_.emplace(key, index);
     return index;
 }
 

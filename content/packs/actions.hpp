@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "anim_writer.hpp"
@@ -39,7 +40,9 @@ class ActorAnims {
 public:
     // The frame table drawing these sprite frames at their own anchors, in order (the first
     // at the back); asking twice for the same list gives the same table.
-    std::uint32_t table(const std::vector<std::uint32_t>& frames);
+    std::uint32_t table(const std::vector<std::uint32_t>& frames) { return table(frames, 0, 0); }
+    // The same with every frame moved by (dx, dy).
+    std::uint32_t table(const std::vector<std::uint32_t>& frames, std::int32_t dx, std::int32_t dy);
     // A frame table of pieces placed by hand.
     std::uint32_t table(const std::vector<authoring::AnimPieceSource>& pieces);
     void add(std::uint32_t action, const std::vector<Beat>& beats, std::int32_t loops);
@@ -50,7 +53,7 @@ public:
 
 private:
     authoring::AnimSetSource set_;
-    std::map<std::vector<std::uint32_t>, std::uint32_t> tables_;
+    std::map<std::tuple<std::vector<std::uint32_t>, std::int32_t, std::int32_t>, std::uint32_t> tables_;
     std::map<std::uint32_t, authoring::AnimActionSource> actions_;
 };
 
