@@ -419,6 +419,13 @@ TEST(EnemyDamage, KillThresholdAndHurtActions) {
             EXPECT_EQ(e.action_class, 1);
         }
     }
+    // Death is never refused: a held class-11 enemy standing still goes straight into its dying
+    // action instead of playing out its idle loops first.
+    auto [set, held] = make(record(11, 100, kFloorY));
+    held.on_hold = true;
+    held.set_action(set, 0);
+    ASSERT_TRUE(held.apply_damage(set, 1000, false));
+    EXPECT_EQ(held.action, 8u);
 }
 
 TEST(EnemyDamage, DyingPlaysOutThenTheEnemyIsDeadAndTakesNoMoreHits) {

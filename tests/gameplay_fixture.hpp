@@ -110,6 +110,8 @@ inline std::map<std::uint32_t, gameplay_fixture_detail::ActionShape> fixture_pla
     shapes[97] = S{2, 1};
     shapes[98] = S{2, 1, 0, 0, 1};  // the blocked hit of the second weapon shows sprite frame 1
     shapes[31] = S{2, 1};
+    shapes[15] = S{3, 1};  // lever pulls
+    shapes[17] = S{3, 1};
     shapes[5] = S{2, 1};
     shapes[100] = S{2, 1};
     shapes[7] = S{2, 1};
@@ -137,6 +139,7 @@ struct GameplayFixtureOptions {
     bool tileset = true;
     bool enemy_art = true;     // class 11 (4096/4097) and class 12 (17408/17409)
     bool box_art = true;
+    bool door_art = true;      // 2049/2052
     // Strings of the English table from index 300 on (the shell fixture fills 0 to 299).
     std::vector<std::string> script_lines = {};
 };
@@ -152,11 +155,17 @@ inline void write_gameplay_fixture(const std::filesystem::path& dir, const Gamep
         for (const auto& line : options.script_lines) table.push_back(line);
         write_bytes(dir / "RP10", aw::write_pack({{aw::write_string_table(table), 0}}, true));
     }
-    if (options.tileset) {
-        std::vector<aw::PackChunk> pack2(11);
-        pack2[10] = {d::tileset_png(), kChunkFlagPng};
-        write_bytes(dir / "RP2", aw::write_pack(pack2, true));
+    std::vector<aw::PackChunk> pack2(11);
+    if (options.door_art) {
+        // Doors: action 0 open, 2 closed, a 16 x 48 block (one tile wide, three high).
+        std::map<std::uint32_t, d::ActionShape> door;
+        door[2] = d::ActionShape{1, 1, 0, 0, 1};
+        pack2[1] = {d::anim_set(4, door, 0, -48), 0};
+        pack2[4] = {d::block_def(5, 16, 48), kChunkFlagSpriteDef};
+        pack2[5] = {d::block_sheet(16, 48, 90, 140), kChunkFlagPng};
     }
+    if (options.tileset) pack2[10] = {d::tileset_png(), kChunkFlagPng};
+    write_bytes(dir / "RP2", aw::write_pack(pack2, true));
     // The player: a 16 x 32 block, sprite frame 1 another colour, standing a little off centre so
     // that mirroring shows.
     write_bytes(dir / "RP28", aw::write_pack({{d::anim_set(118, fixture_player_actions(), -12), 0},

@@ -255,6 +255,9 @@ bool EnemyState::apply_damage(const AnimSet& anims, std::int32_t amount, bool he
         play(anims, acts.dying);
     } else {
         set_action(anims, acts.dying);
+        // A held enemy standing still refuses actions; left so, a killed one would keep standing
+        // through its idle loops before it counts as dead. Death is not refused.
+        if (action != acts.dying) play(anims, acts.dying);
     }
     return true;
 }
