@@ -44,6 +44,14 @@ const std::vector<ActorArt>& actors() {
         {"stone brute", 13312, 13313, upto(18)},
         {"bronze colossus", 14336, 14337, upto(18)},
         {"cairn golem", 15360, 15361, upto(18)},
+        {"boxes", 6144, 6146, upto(8)},
+        {"doors", 2049, 2052, upto(15)},
+        {"solid objects", 2048, 2051, upto(11)},
+        {"collectibles", 5120, 5123, upto(3)},
+        {"stagger mark", 7168, 7169, {31}},
+        {"marks and prompts", 1027, 1040, upto(10)},
+        {"upgrade art", 1026, 1038, {0, 1}},
+        {"HUD plate", 1025, 1036, {4}},
     };
     return list;
 }
@@ -288,6 +296,90 @@ TEST_F(DemoActors, EnemiesWalkStrikeFallAndComeBackAsTheirClassNeeds) {
                 EXPECT_LE(run.x(), 0) << "hurt " << h << " moves toward the player";
             }
         }
+}
+
+TEST_F(DemoActors, BoxesDoorsAndSolidObjectsMeasureWholeTiles) {
+    auto res = resources();
+    struct Sized {
+        const char* what;
+        std::uint32_t anim, sprites, action;
+        std::int32_t w, h;  // tiles
+    };
+    const Sized sized[] = {
+        {"crate", 6144, 6146, 0, 2, 2},       {"stone block", 6144, 6146, 1, 1, 1}, {"tall crate", 6144, 6146, 2, 2, 3},
+        {"portcullis", 2049, 2052, 0, 1, 3},  {"gate", 2049, 2052, 4, 2, 3},        {"slab", 2049, 2052, 8, 1, 2},
+        {"drawbridge", 2049, 2052, 12, 3, 1}, {"pillar", 2048, 2051, 0, 1, 4},      {"statue", 2048, 2051, 2, 2, 3},
+        {"broken column", 2048, 2051, 4, 1, 2}, {"obelisk", 2048, 2051, 6, 1, 3},   {"brazier", 2048, 2051, 8, 1, 1},
+        {"rubble", 2048, 2051, 10, 3, 1},
+    };
+    for (const auto& s : sized) {
+        const AnimSet set = anims(s.anim);
+        auto sprites = res.sprite_set(s.sprites);
+        ASSERT_TRUE(sprites.has_value());
+        EXPECT_EQ(action_bbox(set, *sprites, s.action), std::make_pair(16 * s.w, 16 * s.h)) << s.what;
+    }
+    // Solid objects count only when their action loops; boxes slide a tile in 400 ms and two in 800.
+    const AnimSet props = anims(2048);
+    for (std::uint32_t k = 0; k < 6; ++k) EXPECT_GT(props.action_loops(2 * k), 0) << "object " << k;
+    const AnimSet boxes = anims(6144);
+    for (std::uint32_t b = 0; b < 3; ++b) {
+        EXPECT_EQ(action_ms(boxes, b + 3), 400) << b;
+        EXPECT_EQ(action_ms(boxes, b + 6), 800) << b;
+    }
+    // A door's opening action ends open and its closing action ends closed: the frame shown once
+    // they have played is the one the still actions show.
+    const AnimSet doors = anims(2049);
+    for (std::uint32_t a = 0; a < 4; ++a)
+        for (const auto& [moving, still] : {std::pair{4 * a, 4 * a + 1}, std::pair{4 * a + 2, 4 * a + 3}}) {
+            AnimSlot slot;
+            slot.start(doors, moving);
+            for (int i = 0; i < 100 && slot.loops != 0; ++i) slot.advance(doors, kTick);
+            EXPECT_EQ(slot.loops, 0);
+            EXPECT_EQ(frames_for_timeline_frame(doors, moving, slot.shown, 0).value(), frames_for_timeline_frame(doors, still, 0, 0).value())
+                << "door " << a << " action " << moving;
+        }
+}
+
+TEST_F(DemoActors, PaletteVariantsHaveTheirOwnHdSheets) {
+    auto res = resources();
+    ASSERT_TRUE(res.enable_hd());
+    for (const auto& [def, keys] : {std::pair{6146u, std::vector<std::uint32_t>{6151, 6152}}, std::pair{2052u, std::vector<std::uint32_t>{2063, 2064}}})
+        for (auto key : keys) {
+            auto set = res.sprite_set(def, key);
+            ASSERT_TRUE(set.has_value()) << def << " with key " << key << ": " << set.error().display();
+            EXPECT_EQ(set->image->scale, 4u) << def << " with key " << key << " has no HD sheet of four times the size";
+        }
+}
+
+TEST_F(DemoActors, OrbsAndCollectiblesSitOnTheirPositions) {
+    auto res = resources();
+    auto orbs = res.sprite_set(1034);
+    ASSERT_TRUE(orbs.has_value());
+    ASSERT_EQ(orbs->frames.size(), 16u);
+    for (std::size_t i = 0; i < 16; ++i) {
+        const auto& f = orbs->frames[i];
+        EXPECT_NEAR(f.anchor_x + f.width / 2.0, 0, 1) << "orb frame " << i;
+        EXPECT_NEAR(f.anchor_y + f.height / 2.0, 0, 1) << "orb frame " << i;
+        // The trail fades: each frame no larger than the one before.
+        if (i % 4 != 0) {
+            EXPECT_LE(f.width, orbs->frames[i - 1].width) << i;
+        }
+    }
+    // Collectibles are taken inside the 16 by 16 box around their position: the art stays in it.
+    const AnimSet set = anims(5120);
+    auto sprites = res.sprite_set(5123);
+    ASSERT_TRUE(sprites.has_value());
+    for (std::uint32_t type = 0; type < 4; ++type) {
+        auto pieces = frames_for_timeline_frame(set, type, 0, 0);
+        ASSERT_TRUE(pieces.has_value());
+        for (const auto& p : *pieces) {
+            const auto& f = sprites->frames.at(p.frame);
+            EXPECT_GE(p.x + f.anchor_x, -9) << type;
+            EXPECT_LE(p.x + f.anchor_x + f.width, 9) << type;
+            EXPECT_GE(p.y + f.anchor_y, -10) << type;
+            EXPECT_LE(p.y + f.anchor_y + f.height, 9) << type;
+        }
+    }
 }
 
 }  // namespace

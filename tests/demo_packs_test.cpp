@@ -313,8 +313,10 @@ TEST_F(DemoPacks, EverySheetHasAnHdSheetDrawnAtFourTimesTheSize) {
             EXPECT_GT(mixed, 0u) << hd_name << " looks like the phone sheet enlarged";
         }
     }
-    // The palette-key variant of the render test's sheet has its own HD sheet.
-    expected.insert("13314_13315.png");
+    // The palette-key variants (the render test's sheet, the boxes' and the doors') have their
+    // own HD sheets.
+    for (const char* keyed : {"13314_13315.png", "6147_6151.png", "6147_6152.png", "2054_2063.png", "2054_2064.png"})
+        expected.insert(keyed);
     std::set<std::string> present;
     for (const auto& entry : std::filesystem::directory_iterator(dir() / "hd")) present.insert(entry.path().filename().string());
     EXPECT_EQ(present, expected);

@@ -46,6 +46,130 @@ IndexedImage flipped(const IndexedImage& src) {
 
 Piece pixel_piece(const IndexedImage& img, int ax, int ay) { return piece_at(from_pixels(img), ax, ay); }
 
+// Hint plates of the bar the scripts show at the view's bottom-left corner: a key and a picture
+// of what it does there, each plain and with the key lit. In order: jump (up), block (down),
+// push (toward the box), climb (up), change weapon (the left soft key).
+std::vector<Piece> hint_pieces() {
+    const IndexedImage up_sign = grid({
+        "...kk...",
+        "..kZLk..",
+        ".kZLLLk.",
+        "kkkLLkkk",
+        "..kLLk..",
+        "..kLLk..",
+        "..kkkk..",
+        "........",
+    });
+    const IndexedImage soft_sign = grid({
+        "........",
+        "........",
+        "........",
+        "kkkkkkkk",
+        "kZLLLLLk",
+        "kkkkkkkk",
+        "........",
+        "........",
+    });
+    const std::vector<std::vector<std::string_view>> pictures = {
+        {   // jump: an arc over a gap
+            "............",
+            "....kkkk....",
+            "..kkLLLLkk..",
+            ".kLLkkkkLLk.",
+            ".kLk....kLk.",
+            "kLk....kLLLk",
+            "kLk.....kLk.",
+            "kk.......k..",
+            "............",
+            "tttt....tttt",
+            "TttT....TttT",
+            "tsst....tsst",
+        },
+        {   // block: a shield
+            "..kkkkkkkk..",
+            ".kYyyyyyyGk.",
+            ".kyBnnnnBgk.",
+            ".kyBnqqnBgk.",
+            ".kyBnqqnBgk.",
+            ".kyBnnnnBgk.",
+            "..kyBnnBgk..",
+            "..kyBnnBgk..",
+            "...kyBBgk...",
+            "....kyGk....",
+            ".....kk.....",
+            "............",
+        },
+        {   // push: a crate and the way it goes
+            "............",
+            "kkkkkkk.....",
+            "knBBBnk.....",
+            "kBnBnBk..k..",
+            "kBBnBBk..kk.",
+            "kBnBnBkkkLLk",
+            "knBBBnkLLLLLk",
+            "kkkkkkkkkLLk",
+            ".........kk.",
+            ".........k..",
+            "............",
+            "tttttttttttt",
+        },
+        {   // climb: a net of rope
+            "k.k.k.k.k.k.",
+            ".kWkWkWkWkWk",
+            "k.kWk.kWk.k.",
+            ".kWkWkWkWkWk",
+            "k.kWk.kWk.k.",
+            ".kWkWkWkWkWk",
+            "k.kWk.kWk.k.",
+            ".kWkWkWkWkWk",
+            "k.kWk.kWk.k.",
+            ".kWkWkWkWkWk",
+            "k.k.k.k.k.k.",
+            "............",
+        },
+        {   // change weapon: the blade turning into the hammer
+            "..........kk",
+            ".........kvk",
+            "........kvk.",
+            ".kk....kvk..",
+            "kYGk..kvk...",
+            ".kGkkkvk....",
+            "..kkGkk.....",
+            "...kkTTTk...",
+            "..kTttttTk..",
+            "..ksqqqqsk..",
+            "...kkGGkk...",
+            ".....kk.....",
+        },
+    };
+    const IndexedImage* signs[5] = {&up_sign, nullptr, nullptr, &up_sign, &soft_sign};
+    const IndexedImage down_sign = flipped(up_sign), right_sign = mirrored(transposed(up_sign));
+    signs[1] = &down_sign;
+    signs[2] = &right_sign;
+    std::vector<Piece> out;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        for (bool lit : {false, true}) {
+            IndexedImage plate(32, 16);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const bool corner = (x == 0 || x == 31) && (y == 0 || y == 15);
+                    if (corner) continue;
+                    const bool edge = x == 0 || y == 0 || x == 31 || y == 15;
+                    plate.set(x, y, edge ? kInk : y == 1 ? kBronze2 : y == 14 ? kBronze0 : kNight1);
+                }
+            // The key cap.
+            for (int y = 2; y < 14; ++y)
+                for (int x = 2; x < 14; ++x) {
+                    const bool edge = x == 2 || y == 2 || x == 13 || y == 13;
+                    plate.set(x, y, edge ? kInk : y >= 11 ? kStone1 : lit ? kGold2 : kStone3);
+                }
+            plate.blit(*signs[i], 4, 3);
+            plate.blit(grid(pictures[i]), 17, 2);
+            out.push_back(pixel_piece(plate, 0, -16));
+        }
+    return out;
+}
+
 }  // namespace
 
 std::vector<Piece> arrow_pieces() {
@@ -403,11 +527,13 @@ std::vector<Piece> marker_pieces() {
         cap.blit(sign, 2, 1);
         return cap;
     };
-    // Frames 0-9: up, left, strike, right, down, each plain and lit.
+    // Frames 0-9: up, left, strike, right, down, each plain and lit. Above an enemy they are drawn
+    // from a point a quarter of its height over its head; as the hint bar, from the bottom-left
+    // corner of the view.
     const IndexedImage signs[5] = {up, transposed(up), blade, mirrored(transposed(up)), flipped(up)};
     for (const auto& s : signs) {
-        out.push_back(pixel_piece(key(s, false), -8, -40));
-        out.push_back(pixel_piece(key(s, true), -8, -42));
+        out.push_back(pixel_piece(key(s, false), -8, -20));
+        out.push_back(pixel_piece(key(s, true), -8, -22));
     }
     // Frames 10-11: the weakened mark, a cracked crimson diamond, pulsing.
     const IndexedImage mark = grid({
@@ -422,8 +548,9 @@ std::vector<Piece> marker_pieces() {
         "...kcck...",
         "....kk....",
     });
-    out.push_back(pixel_piece(mark, -5, -36));
-    out.push_back(pixel_piece(mark, -5, -38));
+    out.push_back(pixel_piece(mark, -5, -14));
+    out.push_back(pixel_piece(mark, -5, -16));
+    for (auto& hint : hint_pieces()) out.push_back(std::move(hint));
     return out;
 }
 

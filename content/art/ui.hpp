@@ -14,6 +14,6 @@ std::vector<Piece> dialog_pieces();    // 1035: dialog box corners and edges
 std::vector<Piece> hud_pieces();       // 1036: HUD plate parts 0-4, weapon icons 5-10
 std::vector<Piece> rune_pieces();      // 1037: the turning storm rune, eight frames
 std::vector<Piece> upgrade_pieces();   // 1038: heart and spark crystals, four frames each
-std::vector<Piece> marker_pieces();    // 1040: key prompts and the weakened mark
+std::vector<Piece> marker_pieces();    // 1040: key prompts, the weakened mark and the hint plates
 
 }  // namespace stormrend_oathfall_pc::demo

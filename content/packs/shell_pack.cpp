@@ -55,16 +55,13 @@ Bytes upgrade_anim() {
 
 Bytes mark_anim() {
     // Finisher prompts at actions 2 (up), 4 (left), 5 (strike), 6 (right), 8 (down), each a key
-    // cap flashing; action 10 the pulsing mark over a weakened enemy. The others show nothing.
+    // cap flashing; action 10 the pulsing mark over a weakened enemy. The scripts' hint bar can
+    // show any action 0 to 9: the prompts, and hint plates at 0 (jump), 1 (block), 3 (push a
+    // box), 7 (climb) and 9 (change weapon).
     AnimSetSource set;
-    for (std::uint32_t f = 0; f < 12; ++f) set.tables.push_back(table({f}));
-    set.tables.push_back(table({}));
-    const std::uint32_t empty = 12;
-    const std::uint32_t prompt_first[11] = {empty, empty, 0, empty, 2, 4, 6, empty, 8, empty, 10};
-    for (auto first : prompt_first) {
-        if (first == empty) set.actions.push_back(cycle(set, {empty}, 1000, 0));
-        else set.actions.push_back(cycle(set, {first, first + 1}, first == 10 ? 240 : 160, 63));
-    }
+    for (std::uint32_t f = 0; f < 22; ++f) set.tables.push_back(table({f}));
+    const std::uint32_t first_frame[11] = {12, 14, 0, 16, 2, 4, 6, 18, 8, 20, 10};
+    for (auto first : first_frame) set.actions.push_back(cycle(set, {first, first + 1}, first == 10 ? 240 : first >= 12 ? 400 : 160, 63));
     return authoring::write_anim_set(set);
 }
 
