@@ -200,7 +200,7 @@ Pose pose_of(PlayerFrame f) {
         p.sway = 0.5f;
         return p;
     case kPfJumpFall:
-        p = airborne(make(0, {140, 170}, {-120, -150}, {25, 5}, {-12, -25}, 170, -150), 0);
+        p = airborne(make(0, {125, 150}, {-115, -140}, {25, 5}, {-12, -25}, 165, -150), 0);
         p.sway = 1.0f;
         return p;
     case kPfRoll0: case kPfRoll1: case kPfRoll2: case kPfRoll3:
@@ -209,11 +209,11 @@ Pose pose_of(PlayerFrame f) {
         p.sway = 0.6f;
         return p;
     case kPfFall0:
-        p = make(-4, {150, 160}, {-150, -165}, {12, -8}, {-18, -32}, 175, -170);
+        p = make(-4, {120, 140}, {-125, -145}, {12, -8}, {-18, -32}, 160, -160);
         p.sway = 1.0f;
         return p;
     case kPfFall1:
-        p = make(-2, {135, 150}, {-165, -175}, {18, -2}, {-12, -40}, 160, -175);
+        p = make(-2, {110, 130}, {-135, -155}, {18, -2}, {-12, -40}, 150, -170);
         p.sway = 0.9f;
         return p;
     case kPfBlockStart: return stand(0, {45, 110}, {40, 100}, {18, 4}, {-16, -8}, 160, 150);

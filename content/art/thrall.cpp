@@ -98,8 +98,8 @@ Figure husk(const Pose& pose, const Look& look) {
     if (look.mask) {
         for (float side : {-1.0f, 1.0f}) {
             const Vec root = j.head + rotated({0.5f + side * 1.5f, -3.2f}, j.head_angle);
-            f.chain({root, root + rotated({-1.5f, -2.5f}, j.head_angle), root + rotated({-4.0f, -3.5f}, j.head_angle)}, 1.3f,
-                    0.6f, kRampBone);
+            f.chain({root, root + rotated({-1.5f, -2.5f}, j.head_angle), root + rotated({-4.0f, -3.5f}, j.head_angle)}, 1.7f,
+                    1.0f, kRampBone);
         }
     }
     Part& head = f.disc(j.head, kThrallBody.head_r, look.cloak);

@@ -5,13 +5,18 @@
 
 namespace stormrend_oathfall_pc::demo {
 
-Sheet pack_sheet(const std::vector<Piece>& pieces, int max_width) {
+Sheet pack_sheet(const std::vector<Piece>& pieces, int max_width, bool tallest_first) {
     struct Place {
         int x = 0, y = 0;
     };
+    std::vector<std::size_t> order(pieces.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (tallest_first)
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return pieces[a].art.lo.height > pieces[b].art.lo.height; });
     std::vector<Place> places(pieces.size());
     int x = 0, y = 0, shelf = 0, width = 1, height = 1;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
+    for (const std::size_t i : order) {
         const auto& lo = pieces[i].art.lo;
         if (lo.width == 0 || lo.height == 0) continue;
         if (lo.width > max_width) throw std::length_error("sheet: piece wider than the sheet");

@@ -26,8 +26,10 @@ struct Sheet {
 };
 
 // Packs the pieces in order onto shelves no wider than `max_width`, one transparent pixel
-// between neighbours. A piece without pixels becomes a frame of size 0.
-Sheet pack_sheet(const std::vector<Piece>& pieces, int max_width);
+// between neighbours. A piece without pixels becomes a frame of size 0. With `tallest_first`
+// the pieces are placed from the tallest down (the frames keep their order), which wastes less
+// of the sheet when their heights differ.
+Sheet pack_sheet(const std::vector<Piece>& pieces, int max_width, bool tallest_first = false);
 
 // A piece whose anchor puts the picture's top-left corner at (x, y) from the position.
 Piece piece_at(Art art, int x, int y);

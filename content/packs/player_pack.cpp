@@ -230,7 +230,7 @@ Bytes PlayerAnims::build() {
 }  // namespace
 
 void build_player_pack(PackSet& packs) {
-    add_sprite_set(packs, ids::kPlayerDef, ids::kPlayerSheet, pack_sheet(player_pieces(), 256));
+    add_sprite_set(packs, ids::kPlayerDef, ids::kPlayerSheet, pack_sheet(player_pieces(), 256, true));
     packs.put(ids::kPlayerAnim, PlayerAnims().build(), kFlagAnimSet);
 }
 

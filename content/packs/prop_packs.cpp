@@ -93,7 +93,7 @@ void build_prop_packs(PackSet& packs) {
         add_palette_key(packs, ids::kDoorKeyFirst + offset, ids::kDoorSheet, pal, pack_sheet(door_pieces(pal), kDoorSheetWidth));
     }
     packs.put(ids::kPropAnim, prop_anims(), kFlagAnimSet);
-    add_sprite_set(packs, ids::kPropDef, ids::kPropSheet, pack_sheet(prop_pieces(), 128));
+    add_sprite_set(packs, ids::kPropDef, ids::kPropSheet, pack_sheet(prop_pieces(), 128, true));
     packs.put(ids::kCollectibleAnim, collectible_anims(), kFlagAnimSet);
     add_sprite_set(packs, ids::kCollectibleDef, ids::kCollectibleSheet, pack_sheet(collectible_pieces(), 64));
     packs.put(ids::kStaggerAnim, stagger_anims(), kFlagAnimSet);
