@@ -91,7 +91,9 @@ void append_png_chunk(Bytes& out, const char (&type)[5], ByteView data) {
     out.insert(out.end(), data.begin(), data.end());
     uLong crc = ::crc32(0L, Z_NULL, 0);
     crc = ::crc32(crc, t, 4);
-    crc = ::crc32(crc, data.data(), static_cast<uInt>(data.size()));
+    // zlib reads a null buffer as a request for the initial value, which an empty chunk's
+    // span may well be: only real bytes go in.
+    if (!data.empty()) crc = ::crc32(crc, data.data(), static_cast<uInt>(data.size()));
     put_u32(out, static_cast<std::uint32_t>(crc));
 }
 

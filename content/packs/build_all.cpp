@@ -13,8 +13,8 @@ PackSet build_all() {
     // The slowest builders come first so that the workers finish together.
     using Builder = void (*)(PackSet&);
     static constexpr Builder kBuilders[] = {
-        build_player_pack, build_shell_pack,  build_thrall_packs,   build_wisp_packs,
-        build_golem_packs, build_prop_packs, build_brute_pack,   build_language_packs,
+        build_player_pack, build_world_pack,  build_shell_pack,   build_thrall_packs, build_wisp_packs,
+        build_golem_packs, build_prop_packs,  build_level_packs,  build_brute_pack,   build_language_packs,
     };
     constexpr std::size_t count = std::size(kBuilders);
     // Each builder fills its own part and the parts are joined in the list's order, so the

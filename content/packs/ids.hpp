@@ -26,7 +26,12 @@
 //   Pack 17: 17408/17409 the storm wisp (class 12, sheet 17410).
 //   Pack 18: 18432/18433 the ash raider (class 11, the level flag's art, sheet 18434).
 //   Pack 28: 28672/28673 the player (sheet 28674).
-// Levels (content/levels/): packs 2 (tileset), 3 (decorations), 9 (arena) and 19 to 27.
+// The level world (content/art/tileset, content/art/decorations, content/levels/):
+//   Pack 2:  2058 the tileset image (a palette PNG, tile t at column t mod 16, row t / 16) with
+//            its palette keys 2069 and 2070 (variants 1 and 2).
+//   Pack 3:  3073 the decorations' animation set (action k draws decoration k), 3076 their
+//            sprite set (sheet 3077, keys 3085 and 3086).
+//   Pack 9:  9216 the arena, 9217 the first level; packs 19 to 27, chunk 0: the other nine.
 #pragma once
 
 #include <cstdint>
@@ -99,5 +104,18 @@ inline constexpr std::uint32_t kRaiderSheet = 18434;
 inline constexpr std::uint32_t kPlayerAnim = 28672;
 inline constexpr std::uint32_t kPlayerDef = 28673;
 inline constexpr std::uint32_t kPlayerSheet = 28674;
+
+// The level world.
+inline constexpr std::uint32_t kTileset = 2058;
+inline constexpr std::uint32_t kTilesetAshKey = 2069;    // palette variant 1
+inline constexpr std::uint32_t kTilesetFrostKey = 2070;  // palette variant 2
+inline constexpr std::uint32_t kDecorAnim = 3073;
+inline constexpr std::uint32_t kDecorDef = 3076;
+inline constexpr std::uint32_t kDecorSheet = 3077;
+inline constexpr std::uint32_t kDecorAshKey = 3085;
+inline constexpr std::uint32_t kDecorFrostKey = 3086;
+inline constexpr std::uint32_t kArena = 9216;
+// Level start ids by level index 0..9.
+inline constexpr std::uint32_t kLevelIds[10] = {9217, 19456, 20480, 21504, 22528, 23552, 24576, 25600, 26624, 27648};
 
 }  // namespace stormrend_oathfall_pc::demo::ids

@@ -7,7 +7,7 @@
 //   114      help page (story)          115     about page ("%" becomes the version)
 //   147-189  upgrade panel texts        234-235 on / off
 //   274      the game's title           292     help page (controls)
-//   300-     free for the level scripts of the level packs
+//   300-559  the story: level intros and scripts (story.hpp)
 //
 // Indices in between are empty strings so that the positions stay fixed.
 #pragma once
@@ -28,7 +28,7 @@ inline constexpr std::array<std::uint32_t, kLanguageCount> kLanguageTableIds = {
 // Where each language's own name sits in every table, by language index.
 inline constexpr std::array<int, kLanguageCount> kLanguageNameIndex = {23, 24, 21, 20, 22, 19};
 
-inline constexpr int kTableSize = 300;
+inline constexpr int kTableSize = 560;
 
 // Menu labels.
 inline constexpr int kLabelStart = 64;

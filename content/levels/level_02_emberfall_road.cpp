@@ -1,0 +1,104 @@
+// The second level (resource 19456), Emberfall Road: climbing vines, one-way scaffolds,
+// dropping through them.
+//
+// A vine-covered cliff is the first climb. Beyond it a valley where scaffold planks, three
+// stones apart, zigzag up to a ridge: jump up through them. The ridge ends in an old mine shaft
+// floored with planks every four stones; Down drops through each, into the tunnel that leads on.
+// Three raiders, one on each level, and a waystone on the ridge and in the tunnel.
+#include "levels/levels.hpp"
+
+namespace stormrend_oathfall_pc::demo::levels {
+
+LevelSource emberfall_road() {
+    using namespace tile;
+    LevelSource l;
+    l.id = 19456;
+    l.name = "Emberfall Road";
+    l.intro = story::intro(1);
+    l.rows = {
+        "....................................................................................................",
+        "....................................................................................................",
+        "........................................................................................,,..........",
+        "....................................................,,..............................................",
+        "......,,............................................................................................",
+        "....................................................................................................",
+        "..............o.......................................................,,............................",
+        "....................................................................................................",
+        "..............................,,....................................................................",
+        "....................................................................................................",
+        ".................................................................................RRRRRRRRRRRRRRRRRRR",
+        ".................................................................................RRRRRRRRRRRRRRRRRRR",
+        ".................................................................................RRRRRRRRRRRRRRRRRRR",
+        ".................................................................................RRRRRRRRRRRRRRRRRRR",
+        ".................................................................................RRRRRRRRRRRRRRRRRRR",
+        ".................................................................................RRRRRRRRRRRRRRRRRRR",
+        ".................................................................................RRRRRRRRRRRRRRRRRRR",
+        ".................................................................................RRRRRRRRRRRRRRRRRRR",
+        "...........................................................C..u...a...33.........RRRRRRRRRRRRRRRRRRR",
+        "......................................................[==]RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "..........................................................RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "..........................................................RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "...................................................[====].RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "..........................................................RRRRRRRRRRRRRRR{------}RRRRRRRRRRRRRRRRRRR",
+        "..........................................................RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "................................................[====]....RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "..........................................................RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "..........................................................RRRRRRRRRRRRRRR{------}RRRRRRRRRRRRRRRRRRR",
+        ".............................................[====].......RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "..........................................................RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "..........................................................RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "..........................................[====]..........RRRRRRRRRRRRRRR{------}RRRRRRRRRRRRRRRRRRR",
+        "........................u...a..x..........................RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "....................vRRRRRRRRRRRRR........................RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "....................vRRRRRRRRRRRRR.....[====].............RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "....................vRRRRRRRRRRRRR........................RRRRRRRRRRRRRRR{------}RRRRRRRRRRRRRRRRRRR",
+        "....................vRRRRRRRRRRRRR........................RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "....................vRRRRRRRRRRRRR..[====]................RRRRRRRRRRRRRRRKKKKKKKKRRRRRRRRRRRRRRRRRRR",
+        "....................vRRRRRRRRRRRRR........................RRRRRRRRRRRRRRRKKKKKKKKKKKKKlKKKKlKKKKRRRR",
+        "....................vRRRRRRRRRRRRR.2..u.....B.....t....h..RRRRRRRRRRRRRRR{------}KKKKKKKKKKKKKKKRRRR",
+        "....................vRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKRRRR",
+        "....................vRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKRRRR",
+        "....................vRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKRRRR",
+        "....................vRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRKKKKKKKKKKCKKKKaKKKEEAERRRR",
+        "...P...t..u..B..1...vRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "####################RRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "####################RRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "####################RRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "####################RRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "####################RRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+    };
+    l.legend = {
+        {'.', {{kSky, kSky, kSky, kSky, kSky, kSky, kSkyStars, kSkyStars2, kSkyRain}}},
+        {',', {{kSkyCloud, kSkyCloud2}}},
+        {'o', {{kSkyMoon}}},
+        {'#', {{kEarth, kEarth, kEarth2, kEarthRoots}, {kGrassTop}, {kGrassTopL}, {kGrassTopR}}},
+        {'R', {{kCaveRock, kCaveRock, kCaveRock2}, {kCaveTop}}},
+        {'v', {{kVine, kVine2}}},
+        {'[', {{kPlankSkyL}}},
+        {'=', {{kPlankSky}}},
+        {']', {{kPlankSkyR}}},
+        {'K', {{kCaveBack, kCaveBack, kCaveBack2, kCaveBack2, kCaveBackCrystal}}},
+        {'{', {{kPlankCaveL}}},
+        {'-', {{kPlankCave}}},
+        {'}', {{kPlankCaveR}}},
+    };
+    l.marks = {
+        {'P', {spawn()}},
+        {'1', {script(story::kRoadClimb)}},
+        {'2', {script(story::kRoadScaffold)}},
+        {'3', {script(story::kRoadDrop)}},
+        {'E', {script(story::kRoadExit)}},
+        {'A', {script(story::kRoadExit), deco(decor::kExitArch, 0)}},
+        {'C', {checkpoint()}},
+        {'a', {light({.health = 8, .damage = 6, .orbs = 12, .patrols = true, .face_left = true})}},
+        {'t', {deco(decor::kDeadTree, 0)}},
+        {'u', {deco(decor::kTuft)}},
+        {'h', {deco(decor::kBush)}},
+        {'B', {deco(decor::kBrazier)}},
+        {'x', {deco(decor::kSignRight)}},
+        {'l', {deco(decor::kLantern)}},
+    };
+    return l;
+}
+
+}  // namespace stormrend_oathfall_pc::demo::levels

@@ -1,0 +1,89 @@
+// The third level (resource 20480), the Hollow Bell: crates to push, pull and climb.
+//
+// The wardens' bell tower, climbed floor by floor. A crate pushed against the first step makes
+// a stair; a crate pressed into the corner of a sunken room must be pulled out, walked around and
+// pushed to the far wall; a tall crate with rungs is pushed against the shelf below the bell
+// chamber and climbed. Two raiders keep the bell.
+#include "levels/levels.hpp"
+
+namespace stormrend_oathfall_pc::demo::levels {
+
+LevelSource hollow_bell() {
+    using namespace tile;
+    LevelSource l;
+    l.id = 20480;
+    l.name = "Hollow Bell";
+    l.intro = story::intro(2);
+    l.rows = {
+        "..........................................................................................",
+        "......................................................................,,..................",
+        "..........,,..............................................................................",
+        "............................................................o.............................",
+        "........................................,,................................................",
+        "..........................................................................................",
+        "..........................................................................................",
+        "..........................................................................................",
+        "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ",
+        "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbbbbbbbbbbbbb|bbbbbbbbbbbbbbbbb|bbbbbbbbbbbLbbbbbbbbbbbbb|bbbZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbbbbbbbbbbbbb|bbbbbbbbbbbbbbbbb|bbbbbbbbbbbbbbbbbbbbbbbbb|bbbZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbbbb|bwwwwwwwwwwwwwwwbbbbbbbbb|bbbZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbbbb|bwwwwwwwwwwwwwwwbbbbbbbbb|bbbZZ",
+        "ZZbbbbnbbbb|bbbbnbbbbbbbbbbbwwwwwwwwbbbb|bbbnbbbbbbbbbbbbb|bwwwwwwwwwwwwwwwbbbnbbbbb|bbbZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbbbb|bwwwwwwwwwwwwwwwbbbbbbbbb|bbbZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbbbb|bwwwwwwwwwwwwwwwbbbbbbbbb|bbbZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbbbb|bwwwwwwwwwwwwwwwbbbbbbbbb|bbbZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbbbb|bwwwwwwwwwwwwwwwbbbbbbbbb|bbbZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbbbb|bwwwwwwwwwwwwwwwbbbbbbbbb|bbbZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbbbb|bwwwwwwwwwwwwwwwbbbbbbbbb|bbbZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbbbb|bwwTwwwwwwwwwwwwbbbbbTbbb|bbbZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbbbb|bwwwwwwwwwwwwwwwbbbbbbbbb|bbbZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbbbb|bwwwwwwwwwwwwwwwbbbbbbbbb|bbbZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbbbC|bwwwwwwawwwwwwwwbabbbbEEAEbbbZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbT|bbbbbbbbbbbbbbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbbbbbwwwwwwwwbbbb|bbbbbbbbbbbbbbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbbbbb2bbwwwwwwwwbbCb|3bbbbbYbbbbrbbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbSSSSSSbwwwwwwwwbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbSSSSSSbwwwwwwwwbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbTbbbbbbb|bbbbbbbbbSSSSSSbwwwwwwwwbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbSSSSSSbwwwwwwwwbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbbPbbb1bb|XbbbbrbbbSSSSSSXwwwwwwkwbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+    };
+    l.legend = {
+        {'.', {{kSky, kSky, kSky, kSky, kSky, kSkyStars}}},
+        {',', {{kSkyCloud, kSkyCloud2}}},
+        {'o', {{kSkyMoon}}},
+        {'b', {{kBrickBack, kBrickBack, kBrickBack2, kBrickBackCracked, kBrickBackMoss}}},
+        {'w', {{kWoodBack, kWoodBack, kWoodBack, kWoodBackLamp}}},
+        {'n', {{kWindow}}},
+        {'|', {{kBackPillar}}},
+        {'Z', {{kBrick2}}},
+        {'S', {{kStone, kStone, kStoneSquare, kCracked}, {kFloorTop}}},
+    };
+    l.marks = {
+        {'P', {spawn()}},
+        {'1', {script(story::kBellPush)}},
+        {'2', {script(story::kBellPull)}},
+        {'3', {script(story::kBellClimb)}},
+        {'E', {script(story::kBellExit)}},
+        {'A', {script(story::kBellExit), deco(decor::kExitArch, 0)}},
+        {'C', {checkpoint()}},
+        {'X', {box(0, false)}},
+        {'Y', {box(1, true)}},
+        {'a', {light({.health = 8, .damage = 6, .orbs = 12, .patrols = true, .face_left = true})}},
+        {'L', {deco(decor::kBell, 0)}},
+        {'T', {deco(decor::kTorch)}},
+        {'r', {deco(decor::kCrates)}},
+        {'k', {deco(decor::kBarrel)}},
+    };
+    return l;
+}
+
+}  // namespace stormrend_oathfall_pc::demo::levels

@@ -1,0 +1,110 @@
+// The fifth level (resource 22528), the Ironroot Mines: the three kinds of foe and their
+// variants, foes that come back, and a respawn trigger.
+//
+// Raiders (the light class, in this level the ash raiders' art) guard the first tunnel and come
+// back once after a while. The great gallery has seers (the middle class, here the ember seers'
+// art) that leave magic, one on a scaffold, then a small golem and a big brute (the heavy class).
+// A ladder leads up to the second tunnel; its threshold is a respawn trigger that gives every
+// foe its lives back and calls the golems, if they still stand, into the colossus hall, where the
+// rooted colossus (big and never falling) waits before the way out.
+#include "levels/levels.hpp"
+
+namespace stormrend_oathfall_pc::demo::levels {
+
+LevelSource ironroot_mines() {
+    using namespace tile;
+    LevelSource l;
+    l.id = 22528;
+    l.name = "Ironroot Mines";
+    l.intro = story::intro(4);
+    l.enemy_art_11 = true;
+    l.enemy_art_12 = true;
+    l.rows = {
+        "........................................................................................................................",
+        "........................................................................................................................",
+        "........................................................................................................................",
+        "......,,................................................................................................................",
+        "........................................................................................................................",
+        "..............................,,........................................................................................",
+        ".........o..............................................................................................................",
+        "........................................................................................................................",
+        ".........................................................................................................KKKKKVKKKKKKK..",
+        ".........................................................................................................KKKKKKKKKKKKK..",
+        ".........................................................................................................KKKKKKKKKKKKK..",
+        ".........................................................................................................KKKKKKKKKKKKK..",
+        ".........................................................................................................KKKKKKKKKKKKK..",
+        ".........................................................................................................KKKKKKKKKKKKK..",
+        ".............RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKKKKKRR",
+        ".............RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKKKKKRR",
+        ".............RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKKKKKRR",
+        ".............RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKlKKKKKKKKKKKKKKKKKKKKRR",
+        ".............RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKlKKKKKKKKKKKlKKKKKKKKKKKKKlKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKRR",
+        ".............RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKRR",
+        ".............RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKWK4KKKKrKKK5KKKKKKOKKEAEKRR",
+        ".............RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        ".............RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmmmmmm.....RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmmmmmmmmmmmRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmmmmmmmmmmmRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmmmmmmmmmmmKKKKKKKlKKKKKKKKKKKKKKKKKKKlKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmmmmmmmmmmmfKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmmmmmmmmmmmKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmPmmmumm>mmKK1KKKKKKKKaKKKKKxKKKKKbKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKKKKKKK{---}KKKKKKKKKKKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKK{------}KKKKKKKKKKKKKKKKKKKKKKKKKKKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRKK2KKKKsKKKKKsKKKKKCK3KKKKKgKKKKKKKxKKKGKKKkKHRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+    };
+    l.legend = {
+        {'.', {{kSky, kSky, kSky, kSky, kSky, kSkyStars, kSkyStars2}}},
+        {',', {{kSkyCloud, kSkyCloud2}}},
+        {'o', {{kSkyMoon}}},
+        {'m', {{kHillFill, kHillFill, kHillFill, kHillFill, kHillFill, kHillLights}, {kHillTop}}},
+        {'#', {{kEarth, kEarth2, kEarthRoots}, {kGrassTop}, {kGrassTopL}, {kGrassTopR}}},
+        {'R', {{kCaveRock, kCaveRock, kCaveRock2}, {kCaveTop}, {}, {}, {kCaveCeiling}}},
+        {'K', {{kCaveBack, kCaveBack, kCaveBack2, kCaveBack, kCaveBack2, kCaveBack, kCaveBack2, kCaveBackCrystal}}},
+        {'{', {{kPlankCaveL}}},
+        {'-', {{kPlankCave}}},
+        {'}', {{kPlankCaveR}}},
+        {'H', {{kLadder}}},
+    };
+    l.marks = {
+        {'P', {spawn()}},
+        {'1', {script(story::kMinesRaiders)}},
+        {'2', {script(story::kMinesSeers)}},
+        {'3', {script(story::kMinesGolems)}},
+        {'4', {script(story::kMinesReturn)}},
+        {'5', {script(story::kMinesColossus)}},
+        {'E', {script(story::kMinesExit)}},
+        {'A', {script(story::kMinesExit), deco(decor::kExitArch, 0)}},
+        {'C', {checkpoint()}},
+        {'a', {light({.health = 8, .damage = 7, .orbs = 12, .lives = 1, .delay = 8, .patrols = true, .face_left = true,
+                      .respawn_point = 0})}},
+        {'b', {light({.health = 8, .damage = 7, .orbs = 12, .lives = 1, .delay = 8, .face_left = true,
+                      .respawn_point = 1})}},
+        {'s', {medium({.health = 14, .damage = 8, .orbs = 24, .face_left = true})}},
+        {'g', {heavy({.health = 22, .damage = 10, .orbs = 30, .face_left = true, .respawn_point = 2})}},
+        {'G', {heavy({.health = 10, .damage = 10, .orbs = 40, .patrols = true, .face_left = true, .respawn_point = 3,
+                      .big = true})}},
+        {'r', {light({.health = 8, .damage = 7, .orbs = 12, .lives = 2, .delay = 6, .patrols = true, .face_left = true}),
+               deco(decor::kLantern)}},
+        {'O', {heavy({.health = 14, .damage = 12, .orbs = 60, .face_left = true, .big = true, .rooted = true})}},
+        {'W', {respawn_trigger({{2, {108, 20}}, {3, {112, 20}}})}},
+        {'f', {deco(decor::kCobweb)}},
+        {'u', {deco(decor::kTuft)}},
+        {'>', {deco(decor::kSignRight)}},
+        {'l', {deco(decor::kLantern)}},
+        {'x', {deco(decor::kCart)}},
+        {'k', {deco(decor::kCrates)}},
+        {'V', {deco(decor::kChain)}},
+    };
+    return l;
+}
+
+}  // namespace stormrend_oathfall_pc::demo::levels

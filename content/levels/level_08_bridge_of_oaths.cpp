@@ -1,0 +1,87 @@
+// The eighth level (resource 25600), the Bridge of Oaths: the blade's powers, handed over
+// one by one by the scripts, each with foes to try it on and magic to spend.
+//
+// A long bridge over a river chasm. Its broken spans are jumps; below each gap a pier's vines
+// climb back up. At the first waystone the Tempest Edge (weapon mode 1) is handed over with a
+// magic orb and seers that leave more; at the second the Stormbind (mode 2) with a golem to bind;
+// at the third the Spark Volley (mode 3) with a band of raiders and a deep well of magic; at the
+// last the blade returns to plain steel and Enter cycles the powers against a brute.
+#include "levels/levels.hpp"
+
+namespace stormrend_oathfall_pc::demo::levels {
+
+LevelSource bridge_of_oaths() {
+    using namespace tile;
+    LevelSource l;
+    l.id = 25600;
+    l.name = "Bridge of Oaths";
+    l.intro = story::intro(7);
+    l.rows = {
+        "............................................................................................................................................",
+        "............................................................................................................................................",
+        "................................................,,.................................................................................,,.......",
+        "......,,........................................................................................,,..........................................",
+        "............................................................o...............................................................................",
+        "......................................................................,,....................................................................",
+        ".........................,,...........................................................................................,,....................",
+        "............................................................................................................................................",
+        "............................................................................................................................................",
+        "............................................................................................................................................",
+        "............................................................................................................................................",
+        "............................................................................................................................................",
+        "............................................................................................................................................",
+        "............................................................................................................................................",
+        "..................................................................mmmmm......................................mmmmmm.........................",
+        "......................mmmmmmmmmmmmmmmmm.........................mmmmmmmmm..................................mmmmmmmmm........................",
+        ".....................mmmmmmmmmmmmmmmmmmmm......................mmmmmmmmmmmmmmmmmmm.......................mmmmmmmmmmmm.......................",
+        "...................mmmmmmmFmmmmmmmmmmmmmmm...................mmmmmmmmmmmmmmmmmmmmmmm.............mmmmmmmmmmmmmmmmmmmmmm...F................m",
+        "mm...mmmm.........mmmmmmmmmmmmmmmmmmmmmmmmm.........mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm.........mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm.........mmm",
+        "mmmmmmmmmmmmmC11nmmmmmsmmmmmmmmmmmmmsmmmmammm.C22nmmmmmmgmmmmmmmmmmmmmmammFmmmmCm33Nmmm.a..a.msmmmmmmmmmmmmCm44mmmmmmmGmmmmmmmmmmmm.....mmmm",
+        "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
+        "mmmPmmtmm>mrrrrrrrrrrrrrrrrrrrmmmrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrmmmrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrmmmrrrrrrrrrrrrrrrrrrrrrrrrrrrrrmmEEAEmmtm",
+        "###########DDDDDDDDDDDDDDDDDDvmmmDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDvmmmDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDvmmmDDDDDDDDDDDDDDDDDDDDDDDDDDDDD##########",
+        "###########mmmmmmmIImmmmmmmmIvmmmmmmmmmmmmmmIImmmmmmmmmmmmmmmmIvmmmmmmmmmmmmmmmmIImmmmmmmmmmmmmmIvmmmmmmmmmmmmmmIImmmmmmmmmmIImmmm##########",
+        "###########mmmmmmmIImmmmmmmmIvmmmmmmmmmmmmmmIImmmmmmmmmmmmmmmmIvmmmmmmmmmmmmmmmmIImmmmmmmmmmmmmmIvmmmmmmmmmmmmmmIImmmmmmmmmmIImmmm##########",
+        "###########mmmmmmmIImmmmmmmmIvmmmmmmmmmmmmmmIImmmmmmmmmmmmmmmmIvmmmmmmmmmmmmmmmmIImmmmmmmmmmmmmmIvmmmmmmmmmmmmmmIImmmmmmmmmmIImmmm##########",
+        "###########wwwwwwwIIwwwwwwwwIvwwwwwwwwwwwwwwIIwwwwwwwwwwwwwwwwIvwwwwwwwwwwwwwwwwIIwwwwwwwwwwwwwwIvwwwwwwwwwwwwwwIIwwwwwwwwwwIIwwww##########",
+        "###########WWWWWWWIIWWWWWWWWIvWWWWWWWWWWWWWWIIWWWWWWWWWWWWWWWWIvWWWWWWWWWWWWWWWWIIWWWWWWWWWWWWWWIvWWWWWWWWWWWWWWIIWWWWWWWWWWIIWWWW##########",
+        "###########RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR##########",
+        "###########RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR##########",
+    };
+    l.legend = {
+        {'.', {{kSky, kSky, kSky, kSky, kSky, kSky, kSkyStars, kSkyStars2}}},
+        {',', {{kSkyCloud, kSkyCloud2}}},
+        {'o', {{kSkyMoon}}},
+        {'m', {{kHillFill, kHillFill, kHillFill, kHillFill, kHillLights}, {kHillTop}}},
+        {'#', {{kEarth, kEarth2, kEarthRoots}, {kGrassTop}, {kGrassTopL}, {kGrassTopR}}},
+        {'R', {{kCaveRock, kCaveRock2}, {kCaveTop}}},
+        {'w', {{kWaterTop}}},
+        {'W', {{kWaterBack}}},
+        {'D', {{kBridgeDeck}}},
+        {'r', {{kRailBack}}},
+        {'I', {{kPillar}}},
+        {'v', {{kVine, kVine2}}},
+    };
+    l.marks = {
+        {'P', {spawn()}},
+        {'1', {script(story::kBridgeTempest)}},
+        {'2', {script(story::kBridgeBind)}},
+        {'3', {script(story::kBridgeVolley)}},
+        {'4', {script(story::kBridgeChoose)}},
+        {'E', {script(story::kBridgeExit)}},
+        {'A', {script(story::kBridgeExit), deco(decor::kExitArch, 0)}},
+        {'C', {checkpoint()}},
+        {'n', {collectible(2, 40)}},
+        {'N', {collectible(2, 80)}},
+        {'s', {medium({.health = 16, .damage = 8, .orbs = 30, .patrols = true, .face_left = true})}},
+        {'a', {light({.health = 8, .damage = 7, .orbs = 12, .patrols = true, .face_left = true})}},
+        {'g', {heavy({.health = 30, .damage = 10, .orbs = 30, .face_left = true})}},
+        {'G', {heavy({.health = 14, .damage = 12, .orbs = 60, .patrols = true, .face_left = true, .big = true})}},
+        {'t', {deco(decor::kDeadTree, 0)}},
+        {'>', {deco(decor::kSignRight)}},
+        {'F', {deco(decor::kBanner)}},
+    };
+    return l;
+}
+
+}  // namespace stormrend_oathfall_pc::demo::levels

@@ -1,0 +1,136 @@
+// The ninth level (resource 26624, drawn in the frost colours), the Riven Spire: everything
+// at once, on the way up the inside of a broken spire.
+//
+// A crate pushed under the first landing; a lever for the gate before the ladder; the floor of
+// the seers and a golem, whose plate opens the gate to the scaffold stair, and a respawn trigger
+// that sends a raider on ahead; a trap floor that opens the way on; the vines of the glass wall
+// up to the brute who keeps the top. Waystones on every floor, orbs on the way.
+#include "levels/levels.hpp"
+
+namespace stormrend_oathfall_pc::demo::levels {
+
+LevelSource riven_spire() {
+    using namespace tile;
+    LevelSource l;
+    l.id = 26624;
+    l.name = "Riven Spire";
+    l.intro = story::intro(8);
+    l.rows = {
+        "......................................................................",
+        "......................................................................",
+        ".......................................................,,.............",
+        "........,,............................................................",
+        "............................................o.........................",
+        "......................................................................",
+        "..............................,,......................................",
+        "......................................................................",
+        "......................................................................",
+        "......................................................................",
+        "......................................................................",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbbZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbbZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbCbbbKb||3bEAEbtbZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbnbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbnbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbnbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbQbbbbbbbbbbbbbbbbbbbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbbbbbCbabqbbbbbbbabbbObbbbbsbbbbbrbbbbzbbvGGGGGGGGGGGGGGGGGZZ",
+        "ZZbbbbbbbbbbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSbbbbbbbb||bbbbbbbbZZ",
+        "ZZbbbbbbbbbbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSbbbbbbbb||bbbbbbbbZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbbZZ",
+        "ZZb[=======]bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbbZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbbZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbbZZ",
+        "ZZbbbbbbbb[======]bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbbZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbbZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbbZZ",
+        "ZZb[=====]bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbbZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbbZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbnbbbbbbbbbbbbbbbbb||bbbbbbbbZZ",
+        "ZZbbbbbbbb[========]bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbbZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbbZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbFbbbbbbqbbbbbbgbbbbpbbbb2bbbbsbbbbbbbW|bbCbbbbbZZ",
+        "ZZbbbbbbbbbbbbbbbbbbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSbbHZZ",
+        "ZZbbbbbbbbnbbbbbbbbbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSbbHZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbHZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbHZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbHZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbHZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbnbbbbbbbbbbbbbbbbb||bbbbbbbHZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbHZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbHZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbHZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbHZZ",
+        "ZZbbbbbbbbnbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbHZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb||bbbbbbbHZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbLbb||CbbbDbbHZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbnbbbbbbbbbbbSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbSSSSSSSSSSSSSSSSZZ",
+        "ZZbbPbbbCb1bbbbbbbbbrbbbbbbbbbabbbbbbbbbXbbbbbkbbbbbSSSSSSSSSSSSSSSSZZ",
+        "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+    };
+    l.legend = {
+        {'.', {{kSky, kSky, kSky, kSky, kSkyStars, kSkyBolt}}},
+        {',', {{kSkyCloud, kSkyCloud2}}},
+        {'o', {{kSkyMoon}}},
+        {'b', {{kBrickBack, kBrickBack, kBrickBack2, kBrickBackCracked, kBrickBackDark}}},
+        {'n', {{kWindow}}},
+        {'|', {{kChainBack}}},
+        {'Z', {{kBrick2, kBrick}}},
+        {'S', {{kStone, kStone, kStoneSquare, kCracked}, {kFloorTop}, {}, {}, {kCeiling}}},
+        {'G', {{kGlass}, {kGlassTop}}},
+        {'v', {{kVine, kVine2}}},
+        {'H', {{kLadder}}},
+        {'[', {{kPlankBrickL}}},
+        {'=', {{kPlankBrick}}},
+        {']', {{kPlankBrickR}}},
+    };
+    l.marks = {
+        {'P', {spawn()}},
+        {'1', {script(story::kSpireEnter)}},
+        {'2', {script(story::kSpireHalf)}},
+        {'3', {script(story::kSpireExit)}},
+        {'E', {script(story::kSpireExit)}},
+        {'A', {script(story::kSpireExit), deco(decor::kExitArch, 0)}},
+        {'C', {checkpoint()}},
+        {'X', {box(0, false)}},
+        {'L', {lever({1})}},
+        {'D', {door(1, 0, false)}},
+        {'p', {pressure_plate(2)}},
+        {'F', {door(2, 0, false)}},
+        {'Q', {rect_trigger(6, 4, 3, 1)}},
+        {'O', {door(3, 0, false)}},
+        {'W', {respawn_trigger({{0, {40, 29}}})}},
+        {'z', {camera_zone(true, true)}},
+        {'r', {collectible(0, 25)}},
+        {'q', {collectible(2, 30)}},
+        {'a', {light({.health = 8, .damage = 8, .orbs = 12, .lives = 1, .delay = 10, .patrols = true, .face_left = true,
+                      .respawn_point = 0})}},
+        {'s', {medium({.health = 16, .damage = 9, .orbs = 30, .face_left = true})}},
+        {'g', {heavy({.health = 26, .damage = 11, .orbs = 30, .patrols = true, .face_left = true})}},
+        {'K', {heavy({.health = 16, .damage = 12, .orbs = 60, .face_left = true, .big = true})}},
+        {'k', {deco(decor::kCrates)}},
+        {'t', {deco(decor::kLightningRod)}},
+    };
+    return l;
+}
+
+}  // namespace stormrend_oathfall_pc::demo::levels

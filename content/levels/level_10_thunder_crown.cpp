@@ -1,0 +1,102 @@
+// The tenth and last level (resource 27648, drawn in the frost colours), the Thunder Crown:
+// the Oathbreaker, his boss bar, the scripted duel and the finisher, and the ending.
+//
+// The pass to the peak is sealed by a gate whose lever stands before it, with a seer, a raider
+// and a golem on the way. Vines climb to the plateau of the crown hall. Entering the hall starts
+// the duel: Caldus speaks, the two trade blows (the level's action tables), and the fight begins;
+// on the hall floor the boss bar shows. Caldus is big and rooted, strong enough that the finisher
+// (Down beside him, then the keys the signs ask for) is the way to end him. Beyond him the altar
+// of the crown and the ending.
+#include "levels/levels.hpp"
+
+namespace stormrend_oathfall_pc::demo::levels {
+
+LevelSource thunder_crown() {
+    using namespace tile;
+    LevelSource l;
+    l.id = 27648;
+    l.name = "Thunder Crown";
+    l.intro = story::intro(9);
+    // The duel: Wren blocks, answers and strikes; Caldus swings twice and reels.
+    l.cutscene_player = {27, 28, 54, 55, 60};
+    l.cutscene_enemy = {6, 5, 4, 4, 8};
+    l.rows = {
+        "..........................................................................................................RRRR",
+        "................................................................,,,.......................................RRRR",
+        ".....,,,.............................................................................................,,,..RRRR",
+        "........................................,,,...............................................................RRRR",
+        "......................................................................................,,,.................RRRR",
+        "......................,,,.................................................................................RRRR",
+        "..........................................................................................................RRRR",
+        "............................................................ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ.............RRRR",
+        "............................................................|.......|.......|.......|.......|.............RRRR",
+        "............................................................|.......|.......|.......|.......|.............RRRR",
+        "............................................................|.......|.......|.......|.......|.............RRRR",
+        "............................................................|.......|.......|.......|.......|.............RRRR",
+        "............................................................|.......|.......|.......|.......|.............RRRR",
+        "............................................................|.......|.......|.......|.......|.............RRRR",
+        "............................................................|.......|.......|.......|.......|.............RRRR",
+        "............................................................|.......|.......|.......|.......|.............RRRR",
+        "............................................................|.......|.......|.......|.......|.............RRRR",
+        "............................................................|.......|.......|.......|.......|.............RRRR",
+        "............................................................|.......|.......|.......|.......|.............RRRR",
+        "...............................................C....s...B...|.22@@@@@@@@K@@@@@@@@@@@@@@@B@@@@@@@..33A3.Y..RRRR",
+        "............................RRR.............vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "............................RRR.............vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "............................RRR.............vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "............................RRR.............vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "............................RRR.............vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "............................RRR.............vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "............................RRR.............vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "....................mmmm....RRRmm...........vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "...................mmmmmmmmmRRRmmmm.........vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "..................mmmmmmmmmmRRRmmmmm........vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        ".................mmmmmmmmmmmRRRmmmmmm.......vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "m...............mmmmmmmmmmmmRRRmmmmmm.......vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmmmmmmmm.....mmmmmmmmmmmmmRRRmmmmmmmm.....vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmmmmmmmmmmmmmmmmmmmmmmmmmmRRRmmmmmmmmmm.mmvRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmmmmmmmmmmmmmmmmmmmmmmmmmmRRRmmmmmmmmmmmmmvRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmmmmmmmmmmmmmmmmmmmmmmmmmmRmRmmmmmmmmmmmmmvRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmmmmmmmmmmmmmmmmmmmmmmmmmmRmRmmmmmmmmmmmmmvRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmPmmtmm1mmmmsmmmmmammmmLmmRDRmmCmmmgmmm>mmvRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############################################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############################################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############################################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############################################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############################################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "#############################################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+    };
+    l.legend = {
+        {'.', {{kSky, kSky, kSky, kSky, kSkyStars, kSkyBolt, kSkyRain}}},
+        {',', {{kSkyCloud, kSkyCloud2}}},
+        {'m', {{kHillFill, kHillFill, kHillFill, kHillFill}, {kHillTop}}},
+        {'#', {{kEarth, kEarth2, kEarthRoots}, {kGrassTop}, {kGrassTopL}, {kGrassTopR}}},
+        {'R', {{kCaveRock, kCaveRock2, kCaveRock, kRuneStone}, {kCaveTop}}},
+        {'v', {{kVine, kVine2}}},
+        {'|', {{kBackPillar}}},
+        {'Z', {{kGoldBlock}}},
+    };
+    l.marks = {
+        {'P', {spawn()}},
+        {'1', {script(story::kCrownApproach)}},
+        {'2', {script(story::kCrownDuel)}},
+        {'@', {boss_bar(story::kCrownBar)}},
+        {'3', {script(story::kCrownEnding)}},
+        {'A', {script(story::kCrownEnding), deco(decor::kAltar, 0)}},
+        {'C', {checkpoint()}},
+        {'L', {lever({1})}},
+        {'D', {door(1, 0, false)}},
+        {'s', {medium({.health = 16, .damage = 9, .orbs = 30, .patrols = true, .face_left = true})}},
+        {'a', {light({.health = 10, .damage = 8, .orbs = 12, .patrols = true, .face_left = true})}},
+        {'g', {heavy({.health = 26, .damage = 11, .orbs = 40, .face_left = true})}},
+        {'K', {heavy({.health = 40, .damage = 14, .orbs = 100, .boss = true, .face_left = true, .big = true, .rooted = true}),
+               boss_bar(story::kCrownBar)}},
+        {'B', {deco(decor::kBrazier)}},
+        {'t', {deco(decor::kDeadTree, 0)}},
+        {'>', {deco(decor::kSignRight)}},
+        {'Y', {deco(decor::kFlag)}},
+    };
+    return l;
+}
+
+}  // namespace stormrend_oathfall_pc::demo::levels

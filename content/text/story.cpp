@@ -1,0 +1,18 @@
+#include "text/story.hpp"
+
+#include <stdexcept>
+#include <string>
+
+namespace stormrend_oathfall_pc::demo::story {
+
+static_assert(kStoryEnd <= kTableSize, "the story runs past the end of the string tables");
+
+void add_lines(std::vector<TextEntry>& out, Lines at, std::initializer_list<std::string_view> lines) {
+    if (lines.size() != at.count)
+        throw std::logic_error("script at " + std::to_string(at.start) + " has " + std::to_string(lines.size()) +
+                               " lines, not " + std::to_string(at.count));
+    std::uint32_t i = at.start;
+    for (auto line : lines) out.push_back({static_cast<int>(i++), line});
+}
+
+}  // namespace stormrend_oathfall_pc::demo::story
