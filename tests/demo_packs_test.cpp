@@ -313,9 +313,10 @@ TEST_F(DemoPacks, EverySheetHasAnHdSheetDrawnAtFourTimesTheSize) {
             EXPECT_GT(mixed, 0u) << hd_name << " looks like the phone sheet enlarged";
         }
     }
-    // The palette-key variants (the render test's sheet, the boxes' and the doors') have their
-    // own HD sheets.
-    for (const char* keyed : {"13314_13315.png", "6147_6151.png", "6147_6152.png", "2054_2063.png", "2054_2064.png"})
+    // The palette-key variants (the render test's sheet, the boxes', the doors', the tileset's
+    // and the decorations') have their own HD sheets.
+    for (const char* keyed : {"13314_13315.png", "6147_6151.png", "6147_6152.png", "2054_2063.png", "2054_2064.png",
+                              "2058_2069.png", "2058_2070.png", "3077_3085.png", "3077_3086.png"})
         expected.insert(keyed);
     std::set<std::string> present;
     for (const auto& entry : std::filesystem::directory_iterator(dir() / "hd")) present.insert(entry.path().filename().string());
@@ -335,7 +336,7 @@ TEST_F(DemoPacks, EverySheetHasAnHdSheetDrawnAtFourTimesTheSize) {
 TEST_F(DemoPacks, ListingRenderTestAndAudioRunCleanly) {
     const auto listing = run_game_exe({dir().string()});
     EXPECT_EQ(listing.status, 0) << listing.err;
-    EXPECT_NE(listing.out.find("RP10 strings (300):"), std::string::npos) << listing.out;
+    EXPECT_NE(listing.out.find("RP10 strings (560):"), std::string::npos) << listing.out;
     EXPECT_NE(listing.out.find("[19] \"Português\""), std::string::npos) << listing.out;
     EXPECT_EQ(listing.err, "");
 

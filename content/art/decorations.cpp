@@ -544,6 +544,7 @@ const std::vector<DecorDef>& decor_defs() {
         {kHangingVines, 12, 22, Anchor::hanging, hanging_vines},
         {kSignLeft, 14, 18, Anchor::ground, [](float x, float y) { return sign(x, y, -1); }},
         {kCart, 26, 16, Anchor::ground, cart},
+        {kWardenStatue, 32, 48, Anchor::ground, [](float x, float y) { return statue(x * 18 / 32, y * 36 / 48); }},
     };
     return defs;
 }

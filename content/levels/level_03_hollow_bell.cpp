@@ -76,7 +76,7 @@ LevelSource hollow_bell() {
         {'A', {script(story::kBellExit), deco(decor::kExitArch, 0)}},
         {'C', {checkpoint()}},
         {'X', {box(0, false)}},
-        {'Y', {box(1, true)}},
+        {'Y', {box(2, true)}},
         {'a', {light({.health = 8, .damage = 6, .orbs = 12, .patrols = true, .face_left = true})}},
         {'L', {deco(decor::kBell, 0)}},
         {'T', {deco(decor::kTorch)}},

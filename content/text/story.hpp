@@ -5,7 +5,7 @@
 //   "*"          the level is complete (always the last line of a level's exit script)
 //   "*text"      shows the text
 //   "^5text"     hands over weapon mode 1 (^4 mode 0, ^6 mode 2, ^7 mode 3) and shows the text
-//   "@31"        (a trigger's only line) shows the boss bar, action 3, while facing right
+//   "@81"        (a trigger's only line) shows the bar with marker action 8 while facing right
 //   "!"          plays the scripted duel of the level's action tables; the text stays
 //   anything else is shown as it is
 //

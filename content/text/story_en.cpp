@@ -48,6 +48,83 @@ const std::vector<TextEntry>& story_en() {
                                    "Space strikes. Keep striking for a combo. Hold Down to block."});
         add_lines(t, kGateExit, {"The Drowned Gate. Beyond it the Emberfall Road climbs into the hills.",
                                  "A voice drifts from the flood: \"Go on, keeper. The storm will not wait.\"", "*"});
+
+        add_lines(t, kRoadClimb, {"Vines cover the cliff. Jump at them and hold on.",
+                                  "Up and Down climb. At the top, Up once more pulls you over."});
+        add_lines(t, kRoadScaffold, {"Old scaffolds lead up to the ridge.",
+                                     "Jump up through the planks from below and land on them."});
+        add_lines(t, kRoadDrop, {"The mine shaft is floored with planks.", "Stand on one and press Down to drop through it."});
+        add_lines(t, kRoadExit, {"The tunnel opens onto the valley of the Hollow Bell.",
+                                 "\"The wardens' tower still stands,\" says the voice. \"Climb it.\"", "*"});
+
+        add_lines(t, kBellPush, {"A crate! Walk into it to take hold, let go, then press toward it again to push.",
+                                 "Push it against the step and climb onto it."});
+        add_lines(t, kBellPull, {"This crate is stuck in the corner.",
+                                 "Take hold and press away from it to pull it out, one stone at a time.",
+                                 "Then jump over it and push it where you need it."});
+        add_lines(t, kBellClimb, {"Crates with a climbing net can be climbed like vines.", "Push this one under the shelf."});
+        add_lines(t, kBellExit, {"The bell of the wardens. It has not rung since the oath broke.",
+                                 "Wren strikes it once. Far away, across the marsh, something answers.", "*"});
+
+        add_lines(t, kMarshLever, {"A lever works this sluice gate.", "Stand beside it and press Down to pull it."});
+        add_lines(t, kMarshPlate, {"A pressure plate lies in the path.", "Step on it, and a gate opens."});
+        add_lines(t, kMarshHighLever, {"The next gate's lever stands on the glass mound.", "Climb the vines to reach it."});
+        add_lines(t, kMarshTrap, {"The sluice chamber. The floor looks strange here.", "Stay ready."});
+        add_lines(t, kMarshAfter, {"The way is open.", "Beyond the marsh lie the Ironroot Mines."});
+        add_lines(t, kMarshExit, {"The marsh falls quiet behind you.",
+                                  "\"The Oathbreaker's servants dig under the hills,\" the voice warns.", "*"});
+
+        add_lines(t, kMinesRaiders, {"Raiders: quick, but they fall fast.", "Some foes come back after a while. Keep moving."});
+        add_lines(t, kMinesSeers, {"Seers hurl storm light. Defeat them for orbs of magic.", "Magic will serve you later."});
+        add_lines(t, kMinesGolems, {"Golems hit hard and take many blows.", "Block with Down when they swing.",
+                                    "Down beside a foe also seizes it for a finishing blow."});
+        add_lines(t, kMinesReturn, {"Beyond this threshold the fallen rise again,",
+                                    "and those still standing follow you deeper."});
+        add_lines(t, kMinesColossus, {"A colossus of storm iron. It never leaves its place.",
+                                      "Strike and step back, or seize it and finish it."});
+        add_lines(t, kMinesExit, {"Daylight at last.", "Above the mines rises Stormwatch, the wardens' tower.", "*"});
+
+        add_lines(t, kWatchStones, {"Waystones stand on every landing.",
+                                    "Pass one, and if you fall you will rise there again."});
+        add_lines(t, kWatchLook, {"In some places the view shifts to show the way ahead.", "Look up: the climb goes on."});
+        add_lines(t, kWatchTop, {"The roof of the watch is close.", "One more climb."});
+        add_lines(t, kWatchExit, {"From the roof of Stormwatch the whole land lies open.",
+                                  "Far off the Riven Spire pierces the clouds. First, the Ashen Library.", "*"});
+
+        add_lines(t, kLibraryOrbs, {"Orb caches glitter among the books.", "Touch them, and the orbs gather to you."});
+        add_lines(t, kLibraryHeart, {"Something glows on the high shelf: the Heart of the Warden.",
+                                     "It will make you stronger for good."});
+        add_lines(t, kLibrarySpark, {"The Spark of the Storm rests on the lectern.", "Take it, and your magic will grow."});
+        add_lines(t, kLibraryExit, {"The wardens' relics are yours now.", "The Bridge of Oaths lies ahead.", "*"});
+
+        add_lines(t, kBridgeTempest, {"^5The blade remembers the Tempest Edge!",
+                                      "Each strike cuts deeper, but drinks your magic.",
+                                      "Take the magic orb and try it on the seers."});
+        add_lines(t, kBridgeBind, {"^6The blade remembers the Stormbind!",
+                                   "Hold Space to chain foes in lightning. Bound foes reel, helpless.",
+                                   "Your magic drains while you hold it."});
+        add_lines(t, kBridgeVolley, {"^7The blade remembers the Spark Volley!",
+                                     "Space looses sparks that seek every foe in sight.", "It takes a deep well of magic."});
+        add_lines(t, kBridgeChoose, {"^4The blade is plain steel again.", "Enter cycles through its powers whenever you wish."});
+        add_lines(t, kBridgeExit, {"The bridge holds. On its far side the Riven Spire rises.",
+                                   "The storm coils around its top.", "*"});
+
+        add_lines(t, kSpireEnter, {"The Riven Spire. Everything you have learned, you will need now.",
+                                   "The waystones will keep you."});
+        add_lines(t, kSpireHalf, {"The gate ahead answers to the plate on this floor.",
+                                  "And the raider you left below may be waiting above."});
+        add_lines(t, kSpireExit, {"The top of the spire. Above it, the Thunder Crown.", "Caldus waits there.", "*"});
+
+        add_lines(t, kCrownApproach, {"The last pass to the crown.", "A lever holds its gate."});
+        add_lines(t, kCrownDuel, {"Caldus: \"So the last keeper climbs to me. Kneel!\"", "!",
+                                  "Wren turns his blow aside. The storm howls.",
+                                  "He is too strong to cut down. Get close and press Down to seize him,",
+                                  "then press the keys the signs ask for."});
+        add_lines(t, kCrownBar, {"@81"});
+        add_lines(t, kCrownEnding, {"The crown slips from Caldus's hands and shatters.",
+                                    "The rain falls down again. The storm is bound.",
+                                    "\"The oath is kept, keeper,\" says the voice. \"Rest now.\"",
+                                    "Thank you for playing.", "*"});
         return t;
     }();
     return texts;
