@@ -12,8 +12,10 @@ Sheet pack_sheet(const std::vector<Piece>& pieces, int max_width, bool tallest_f
     std::vector<std::size_t> order(pieces.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     if (tallest_first)
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return pieces[a].art.lo.height > pieces[b].art.lo.height; });
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const int ha = pieces[a].art.lo.height, hb = pieces[b].art.lo.height;
+            return ha != hb ? ha > hb : a < b;  // equal heights keep their order
+        });
     std::vector<Place> places(pieces.size());
     int x = 0, y = 0, shelf = 0, width = 1, height = 1;
     for (const std::size_t i : order) {
