@@ -10,8 +10,6 @@ namespace stormrend_oathfall_pc {
 
 namespace {
 
-constexpr std::uint32_t kCameraZoneAnimId = 2048;
-constexpr std::uint32_t kCameraZoneSpriteId = 2051;
 constexpr std::uint32_t kMarkAnimId = 1027;
 constexpr std::uint32_t kMarkSpriteId = 1040;
 constexpr std::uint32_t kStaggerAnimId = 7168;
