@@ -1,0 +1,174 @@
+// One level step and one frame of the running level, the way the play window does them: the
+// largest demo level with every enemy acting, drawn at scale 1 (enlarged six times to 1440 x
+// 1920) and with HD art (960 x 1280, filtered to 1440 x 1920); and a crowded fixture level of 300
+// enemies and a full list of orbs. A step runs 25 times a second and should stay under 0.5 ms; an
+// HD frame should stay under a tenth of the 40 ms tick. The figures are printed after the runs.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "gameplay_fixture.hpp"
+#include "shell/game.hpp"
+#include "shell/play_window.hpp"
+#include "world/gameplay.hpp"
+
+using namespace stormrend_oathfall_pc;
+namespace ts = stormrend_oathfall_pc::testing_support;
+namespace aw = stormrend_oathfall_pc::authoring;
+
+namespace {
+
+constexpr PixelSize kClient{1440, 1920};
+
+// The demo pack directory, written once (or taken from STORMREND_BENCH_PACKS).
+const std::filesystem::path& demo_dir() {
+    static ts::TempDir made;
+    static const std::filesystem::path dir = [] {
+        if (const char* given = std::getenv("STORMREND_BENCH_PACKS")) return std::filesystem::path(given);
+        const auto r = ts::run_program(STORMREND_MAKE_DEMO_PACKS, {made.path().string()});
+        if (r.status != 0) std::fprintf(stderr, "make-demo-packs failed: %s\n", r.err.c_str());
+        return made.path();
+    }();
+    return dir;
+}
+
+struct LoadedLevel {
+    std::optional<Resources> resources;
+    std::optional<Gameplay> run;
+    std::optional<Font> font;
+    std::uint32_t id = 0;
+};
+
+// The largest level of the game (by tiles) that loads, with its intro and scripts out of the way.
+LoadedLevel largest_demo_level(bool hd) {
+    LoadedLevel out;
+    out.resources.emplace(demo_dir());
+    if (hd) out.resources->enable_hd();
+    std::uint64_t best = 0;
+    std::vector<std::uint32_t> ids(kLevelStartIds.begin(), kLevelStartIds.end());
+    for (const std::uint32_t id : ids) {
+        auto run = Gameplay::load(*out.resources, id, false);
+        if (!run) continue;
+        const std::uint64_t tiles = std::uint64_t{run->entities.level.width} * run->entities.level.height;
+        if (tiles > best) {
+            best = tiles;
+            out.run = std::move(*run);
+            out.id = id;
+        }
+    }
+    if (out.run) {
+        out.run->intro.reset();
+        out.run->script.triggers.clear();
+        out.run->rng = 1;
+    }
+    if (auto font = out.resources->sprite_set(1031)) out.font = Font::from_sprite_set(std::move(*font));
+    return out;
+}
+
+std::map<std::string, double> g_ms;  // name -> mean milliseconds per iteration
+
+void record(benchmark::State& state, const std::string& name, double seconds) {
+    const double ms = 1000.0 * seconds / static_cast<double>(state.iterations());
+    g_ms[name] = ms;
+    state.counters["ms"] = ms;
+}
+
+// Walks right and left and attacks now and then, so that the player and the enemies meet.
+void step_with_input(Gameplay& run, Resources& resources, std::uint64_t n) {
+    const std::int32_t dir = (n / 50) % 2 == 0 ? 1 : -1;
+    run.tick(resources, dir, n % 9 == 0);
+    if (run.dead) run.respawn_at_checkpoint();
+}
+
+void BM_DemoLevelStep(benchmark::State& state) {
+    LoadedLevel level = largest_demo_level(false);
+    if (!level.run) {
+        state.SkipWithError("no demo level loads");
+        return;
+    }
+    std::uint64_t n = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) step_with_input(*level.run, *level.resources, n++);
+    record(state, "step", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetLabel("level " + std::to_string(level.id) + ", " + std::to_string(level.run->enemies.size()) + " enemies");
+}
+BENCHMARK(BM_DemoLevelStep);
+
+void frame_bench(benchmark::State& state, bool hd, const std::string& name) {
+    LoadedLevel level = largest_demo_level(hd);
+    if (!level.run || !level.font) {
+        state.SkipWithError("no demo level loads");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) step_with_input(*level.run, *level.resources, static_cast<std::uint64_t>(i));
+    Framebuffer frame = level.resources->hd() ? Framebuffer::game_scaled(4) : Framebuffer::game();
+    std::vector<std::uint32_t> surface(std::size_t{kClient.width} * kClient.height);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        frame.clear(0);
+        level.run->draw(frame, *level.resources, *level.font);
+        present_centred(frame, surface, kClient);
+        benchmark::DoNotOptimize(surface.data());
+    }
+    record(state, name, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetLabel(std::to_string(frame.width) + "x" + std::to_string(frame.height) + " -> 1440x1920");
+}
+void BM_DemoFrame(benchmark::State& state) { frame_bench(state, false, "frame"); }
+void BM_DemoFrameHd(benchmark::State& state) { frame_bench(state, true, "frame HD"); }
+BENCHMARK(BM_DemoFrame);
+BENCHMARK(BM_DemoFrameHd);
+
+// 300 enemies of two classes along a long floor and 19 orbs in flight.
+void BM_CrowdedLevelStep(benchmark::State& state) {
+    ts::TempDir dir;
+    ts::write_gameplay_fixture(dir.path());
+    std::vector<std::string> rows(10, std::string(400, '.'));
+    rows.push_back(std::string(400, '#'));
+    rows.push_back(std::string(400, '#'));
+    std::vector<aw::EntityRecord> light, heavy;
+    for (std::int32_t i = 0; i < 150; ++i) {
+        light.push_back(ts::enemy_record(40 + 40 * i, 160, 30, 1, 3, 5, 1, i % 2 == 0, i % 3 == 0));
+        heavy.push_back(ts::enemy_record(60 + 40 * i, 160, 60, 1, 3, 5, 1, i % 2 == 1, i % 3 == 1));
+    }
+    const std::vector<aw::EntityGroupSpec> groups = {{26, {aw::player_spawn(3000, 160)}, {}}, {11, light, {}}, {12, heavy, {}}};
+    ts::put_levels(dir.path(), {Bytes{}, aw::write_level(ts::fixture_map(rows), groups)});
+    Resources resources(dir.path());
+    auto run = Gameplay::load(resources, 9217, false);
+    if (!run) {
+        state.SkipWithError(run.error().message.c_str());
+        return;
+    }
+    run->rng = 1;
+    std::uint64_t n = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (run->pickups.size() < kMaxPickups) run->pickups.spawn(run->player.x, run->player.y - 40, 0, 60, run->rng);
+        step_with_input(*run, resources, n++);
+    }
+    record(state, "crowd step", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetLabel(std::to_string(run->enemies.size()) + " enemies, " + std::to_string(run->pickups.size()) + " orbs");
+}
+BENCHMARK(BM_CrowdedLevelStep);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const auto show = [](const char* name, double budget_ms) {
+        const auto found = g_ms.find(name);
+        if (found == g_ms.end()) return;
+        std::printf("%-11s %8.3f ms   budget %6.2f ms   %s\n", name, found->second, budget_ms,
+                    found->second <= budget_ms ? "within" : "OVER");
+    };
+    show("step", 0.5);
+    show("crowd step", 0.5);
+    show("frame", 4.0);
+    show("frame HD", 4.0);
+    return 0;
+}
