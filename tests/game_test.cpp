@@ -256,8 +256,12 @@ TEST(GameMenu, StartArenaAndLevelList) {
     EXPECT_EQ(g.state, State::Playing);
     EXPECT_EQ(g.pending_level, 9217u);
     EXPECT_FALSE(g.arena_start);
-    shell.keys({menu_key::kExit, menu_key::kSelect, menu_key::kLeft});  // nothing leads out yet
+    // The fixture has no levels: the placeholder, where only exit leads out.
+    EXPECT_FALSE(g.gameplay);
+    shell.keys({menu_key::kSelect, menu_key::kLeft, menu_key::kAttack});
     EXPECT_EQ(g.state, State::Playing);
+    g.update(menu_key::kExit);
+    EXPECT_EQ(g.state, State::MainMenu);
 
     Shell arena;
     arena.to_main_menu();

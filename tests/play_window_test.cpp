@@ -4,8 +4,10 @@
 
 #include <sstream>
 
+#include "gameplay_fixture.hpp"
 #include "raster/scale.hpp"
 #include "shell/play_window.hpp"
+#include "shell/record_store.hpp"
 #include "test_support.hpp"
 
 using namespace stormrend_oathfall_pc;
@@ -106,8 +108,9 @@ struct Rig {
     std::ostringstream err;
     App app;
 
-    explicit Rig(std::uint32_t scale = 3, bool resume = true)
-        : app(std::make_unique<Game>(std::filesystem::path("/nonexistent-pack-dir")), scale, err, [this] { return now; }) {
+    explicit Rig(std::uint32_t scale = 3, bool resume = true,
+                 std::unique_ptr<Game> game = std::make_unique<Game>(std::filesystem::path("/nonexistent-pack-dir")))
+        : app(std::move(game), scale, err, [this] { return now; }) {
         if (resume) app.resumed(loop);
     }
     Game& game() { return *app.game; }
@@ -122,6 +125,30 @@ struct Rig {
         app.about_to_wait(loop);
     }
 };
+
+// Records the level's events.
+struct Heard : GameplayObserver {
+    std::vector<std::string> lines;
+    void event(std::string_view line) override { lines.emplace_back(line); }
+    bool any_starting(std::string_view prefix) const {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+    }
+};
+
+// A booted shell on fixture packs whose level 9217 is a flat floor; with `intro` it opens with
+// the intro text (string 114), which holds the level still.
+std::unique_ptr<Game> level_game(const TempDir& packs, bool intro) {
+    write_gameplay_fixture(packs.path());
+    std::vector<std::string> rows(10, std::string(30, '.'));
+    rows.push_back(std::string(30, '#'));
+    rows.push_back(std::string(30, '#'));
+    auto map = fixture_map(rows);
+    map.q = intro ? 114 : 0;
+    put_levels(packs.path(), {Bytes{}, authoring::write_level(map, {{26, {authoring::player_spawn(40, 160)}, {}}})});
+    auto game = std::make_unique<Game>(packs.path(), [] { return nullptr; });
+    if (auto booted = game->boot(); !booted) ADD_FAILURE() << booted.error().display();
+    return game;
+}
 
 Framebuffer patterned(std::uint32_t w, std::uint32_t h, std::uint32_t scale = 1) {
     Framebuffer fb = Framebuffer::create(w, h);
@@ -210,31 +237,38 @@ TEST(PlayWindow, MenuKeysGoToTheShellAtOnce) {
 }
 
 TEST(PlayWindow, PlayKeysAreHeldOrQueuedForTheNextTick) {
-    Rig rig;
+    // Under the level's intro the level holds still and keeps the key each step hands it.
+    TempDir packs;
+    Rig rig(3, true, level_game(packs, true));
     Game& game = rig.game();
-    game.state = State::Playing;
+    Heard heard;
+    game.level_observer = &heard;
+    game.start_level(9217, false);
+    ASSERT_TRUE(game.gameplay && game.gameplay->intro);
+    Gameplay& level = *game.gameplay;
 
     rig.key(Key::Left, true);
     rig.key(Key::Right, true);
     EXPECT_EQ(rig.app.queued_key, 5);  // the last arrow pressed wins the queue
     rig.next_tick();
     EXPECT_EQ(game.input_dir, 0);  // both held
-    EXPECT_EQ(game.input_key, 5);
+    EXPECT_EQ(level.pending_key, 5);
+    EXPECT_EQ(game.input_key, 0);  // handed to the level
     EXPECT_EQ(rig.app.queued_key, 0);
-    EXPECT_EQ(game.level_steps.plain, 1u);
 
     rig.key(Key::Right, false);
     rig.key(Key::Left, true, true);  // repeats of a held key change nothing either
     rig.next_tick();
     EXPECT_EQ(game.input_dir, -1);
-    EXPECT_EQ(game.input_key, 5);  // nothing queued: the shell keeps its value
+    EXPECT_EQ(level.pending_key, 0);  // nothing queued
     rig.key(Key::Left, false);
     rig.key(Key::Right, true, true);  // a repeat without the press: still not held
     rig.key(Key::Down, true);
     rig.next_tick();
     EXPECT_EQ(game.input_dir, 0);
     EXPECT_TRUE(game.input_down);
-    EXPECT_EQ(game.input_key, 6);
+    EXPECT_TRUE(level.down_held);
+    EXPECT_EQ(level.pending_key, 6);
     rig.key(Key::Down, false);
 
     // Up and Space between two ticks: the attack goes first, the jump waits for the next tick.
@@ -242,19 +276,49 @@ TEST(PlayWindow, PlayKeysAreHeldOrQueuedForTheNextTick) {
     rig.key(Key::Space, true);
     EXPECT_EQ(game.state, State::Playing);  // Space does not select during play
     rig.next_tick();
-    EXPECT_EQ(game.input_key, 8);
+    EXPECT_EQ(level.pending_key, 8);
     EXPECT_FALSE(game.input_down);
-    EXPECT_EQ(game.level_steps.attack, 1u);
-    EXPECT_EQ(game.level_steps.jump, 0u);
     EXPECT_FALSE(rig.app.attack_pressed);
     EXPECT_TRUE(rig.app.jump_pressed);
     rig.next_tick();
-    EXPECT_EQ(game.input_key, 1);
-    EXPECT_EQ(game.level_steps.jump, 1u);
+    EXPECT_EQ(level.pending_key, 1);
     EXPECT_FALSE(rig.app.jump_pressed);
+    // The intro held everything: no step, no swing, no jump.
+    EXPECT_EQ(level.steps, 0u);
+    EXPECT_EQ(level.player.state, 0u);
+    EXPECT_TRUE(heard.lines.empty());
+
+    // Enter dismisses the intro; then each tick is one step of the kind asked for.
+    rig.press(Key::Enter);
+    EXPECT_FALSE(level.intro);
     rig.next_tick();
-    EXPECT_EQ(game.level_steps.plain, 4u);
-    EXPECT_EQ(game.level_steps.attack, 1u);
+    EXPECT_EQ(level.steps, 1u);
+    rig.key(Key::Space, true);
+    rig.next_tick();
+    EXPECT_EQ(level.steps, 2u);
+    EXPECT_TRUE(heard.any_starting("player attacks (action 54"));
+    for (int i = 0; i < 10; ++i) rig.next_tick();
+    ASSERT_EQ(level.player.state, 0u);
+    rig.press(Key::Up);
+    rig.next_tick();
+    EXPECT_TRUE(heard.any_starting("player jumps (action 24)"));
+    EXPECT_EQ(level.steps, 13u);
+
+    // Over the pause menu the arrows browse it and nothing waits for the level.
+    rig.press(Key::Escape);
+    ASSERT_TRUE(game.pause_menu_open());
+    rig.press(Key::Up);
+    rig.press(Key::Up);
+    rig.press(Key::Down);
+    EXPECT_EQ(level.pause_item, 2);
+    rig.press(Key::Right);
+    rig.press(Key::Left);
+    EXPECT_EQ(rig.app.queued_key, 0);
+    EXPECT_FALSE(rig.app.jump_pressed);
+    rig.press(Key::Escape);
+    EXPECT_FALSE(game.pause_menu_open());
+    rig.press(Key::Right);
+    EXPECT_EQ(rig.app.queued_key, 5);
 
     // Outside play the one-shot requests wait, and no level step runs.
     rig.key(Key::Space, true);
@@ -262,8 +326,46 @@ TEST(PlayWindow, PlayKeysAreHeldOrQueuedForTheNextTick) {
     rig.next_tick();
     EXPECT_TRUE(rig.app.attack_pressed);
     EXPECT_EQ(game.input_key, 8);
-    EXPECT_EQ(game.level_steps.attack, 1u);
-    EXPECT_EQ(game.level_steps.plain, 4u);
+    EXPECT_EQ(level.steps, 13u);
+    game.level_observer = nullptr;
+    level.observer = nullptr;
+}
+
+TEST(PlayWindow, ALevelThatFailsToLoadIsReportedOnceAndExitLeavesIt) {
+    TempDir packs;
+    Rig rig(3, true, level_game(packs, false));
+    Game& game = rig.game();
+    game.state = State::MainMenu;
+    game.menu->cursor = 0;
+    std::filesystem::remove(packs / "RP9");
+    rig.press(Key::Enter);  // Start: the first level, which is gone
+    ASSERT_EQ(game.state, State::Playing);
+    EXPECT_FALSE(game.gameplay);
+    rig.next_tick();
+    rig.next_tick();
+    const std::string err = rig.err.str();
+    EXPECT_TRUE(err.starts_with("level 9217 failed to load: level chunk: RpError(\"")) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    rig.press(Key::Escape);
+    EXPECT_EQ(game.state, State::MainMenu);
+    EXPECT_FALSE(rig.loop.exited);
+}
+
+TEST(PlayWindow, TraceTellsStatesStepsAndEvents) {
+    TempDir packs;
+    Rig rig(3, true, level_game(packs, false));
+    std::ostringstream trace;
+    rig.app.trace_to(trace);
+    rig.game().start_level(9217, false);
+    rig.key(Key::Space, true);
+    rig.next_tick();
+    const std::string text = trace.str();
+    const auto attack = text.find("level: player attacks (action 54");
+    const auto step = text.find("step: x=40 y=160 action=54 weapon=0 health=1024/1024 magic=0/1024 kills=0 orbs=0\n");
+    const auto state = text.find("state: Playing\n");
+    EXPECT_EQ(state, 0u) << text;
+    EXPECT_LT(attack, step) << text;
+    EXPECT_NE(step, std::string::npos) << text;
 }
 
 TEST(PlayWindow, TicksFollowTheDeadlineWithoutCatchingUp) {
@@ -352,9 +454,10 @@ TEST(PlayWindow, RedrawScalesAndCentresTheFrame) {
     rig.screen.client = {1920, 0};
     rig.app.window_event(rig.loop, RedrawEvent{});
     EXPECT_EQ(presenter.presents, 2);
-    rig.game().state = State::Playing;
+    rig.game().state = State::MainMenu;
+    rig.game().trans_target_a = kTransitionFull;
     rig.next_tick();
-    EXPECT_EQ(rig.game().level_steps.plain, 1u);
+    EXPECT_EQ(rig.game().trans_level_a, 1400);
 
     // An unreadable client size stops the program.
     rig.screen.client_error = "handle is invalid";
@@ -467,4 +570,31 @@ TEST(PlayWindow, RunReportsBootAndEventLoopFailures) {
     const std::string text = err.str();
     EXPECT_TRUE(text.starts_with("HD art enabled: rendering at 960x1280 from hd/ sheets\nboot failed: RP error: ")) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+}
+
+TEST(PlayWindow, ClosingTheWindowMidLevelSavesTheRun) {
+    TempDir packs, saves;
+    (void)level_game(packs, false);
+    // A loop whose user starts the first level, collects five orbs and closes the window.
+    struct CloseMidLevel final : EventLoop {
+        std::expected<void, std::string> run(ApplicationHandler& handler) override {
+            FakeScreen screen;
+            FakeLoop active(screen);
+            handler.resumed(active);
+            Game& game = *static_cast<App&>(handler).game;
+            game.start_level(9217, false);
+            if (!game.gameplay) return std::unexpected(std::string("no level"));
+            game.gameplay->orb_count = 5;
+            handler.window_event(active, CloseEvent{});
+            return active.exited ? std::expected<void, std::string>{} : std::unexpected(std::string("still open"));
+        }
+    };
+    std::ostringstream err;
+    const int status = play_window::run(packs.path(), 2, saves.path(), [] {
+        return std::expected<std::unique_ptr<EventLoop>, std::string>(std::make_unique<CloseMidLevel>());
+    }, err);
+    EXPECT_EQ(status, 0) << err.str();
+    const auto stored = RecordStore::read_all(saves.path(), "2");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(SaveData::from_bytes(*stored)->values[save_index::kOrbCount], 5);
 }

@@ -50,6 +50,7 @@ void replay_keys(Game& game, std::string_view keys, const std::function<void()>&
             after_step();
         } else if (const auto key = menu_key_named(item)) {
             game.update(*key);
+            if (auto report = game.take_load_report()) std::cerr << *report << "\n";
             after_step();
             settle();
         } else {

@@ -1,6 +1,7 @@
 #include "shell/game.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "shell/record_store.hpp"
 
@@ -273,21 +274,26 @@ void Game::update(std::uint8_t key) {
             } else if (key == menu_key::kDown) {
                 help_scroll += kHelpLineStep;
             } else if (key == menu_key::kExit) {
-                state = State::MainMenu;
-                help_scroll = 0;
-                if (trans_level_a < 1 || trans_level_b < 1) trans_delay = kTransitionDelayMs;
-                trans_target_a = trans_target_b = 0;
+                leave_help();
             }
             break;
-        case State::Playing:
-        case State::LevelComplete:
-        case State::Dead:
-            // Every key here acts on a running level; without one nothing happens.
-            break;
+        case State::Playing: update_playing(key); break;
+        case State::LevelComplete: update_level_complete(key); break;
+        case State::Dead: update_dead(key); break;
         case State::Boot:
         case State::Exited:
             break;
     }
+}
+
+void Game::leave_help() {
+    // Help opened from a level's pause menu leaves that level for the main menu: what it earned
+    // is saved first.
+    if (gameplay) save_progress_from_level();
+    go_to_main_menu();
+    help_scroll = 0;
+    if (trans_level_a < 1 || trans_level_b < 1) trans_delay = kTransitionDelayMs;
+    trans_target_a = trans_target_b = 0;
 }
 
 void Game::update_main_menu(std::uint8_t key) {
@@ -372,6 +378,33 @@ void Game::start_menu_music() {
     audio.play_midi(0, *song, true);
 }
 
+void Game::go_to_main_menu() {
+    gameplay.reset();
+    state = State::MainMenu;
+    if (menu) menu->apply_progress(progress);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Levels
+
+namespace {
+
+// Each upgrade raises its bar's maximum by this much over the base.
+constexpr std::int32_t kBarBase = 1024;
+constexpr std::int32_t kBarPerUpgrade = 192;
+// A level that leads to this index or beyond was the last one.
+constexpr std::uint32_t kLevelsInGame = 10;
+// Save bit L marks the health upgrade of level L as taken, bit 10 + L its magic upgrade.
+constexpr std::uint32_t kMagicUpgradeBitOffset = 10;
+
+std::int32_t upgrade_bit(std::uint32_t level_number, bool magic) {
+    const std::uint32_t bit = level_number + (magic ? kMagicUpgradeBitOffset : 0);
+    // Level numbers run 0 to 9, so the bit always fits; anything else marks nothing.
+    return bit < 31 ? static_cast<std::int32_t>(1u << bit) : 0;
+}
+
+}  // namespace
+
 void Game::start_level(std::uint32_t id, bool arena) {
     pending_level = id;
     arena_start = arena;
@@ -379,27 +412,289 @@ void Game::start_level(std::uint32_t id, bool arena) {
     state = State::Playing;
 }
 
-void Game::go_to_main_menu() {
-    state = State::MainMenu;
-    if (menu) menu->apply_progress(progress);
+void Game::enter_playing() {
+    gameplay.reset();
+    if (!pending_level) return;
+    auto loaded = Gameplay::load(resources, *pending_level, arena_start);
+    if (!loaded) {
+        load_report_ = "level " + std::to_string(*pending_level) + " failed to load: " + loaded.error().step + ": " +
+                       loaded.error().message;
+        return;
+    }
+    load_report_.reset();
+    gameplay = std::move(*loaded);
+    Gameplay& level = *gameplay;
+    level.observer = level_observer;
+    level.set_strings(strings);
+
+    const std::int32_t taken = save[save_index::kUpgradesTaken];
+    mark_taken_upgrades(level.collectibles, (taken & upgrade_bit(level.level_number, false)) != 0,
+                        (taken & upgrade_bit(level.level_number, true)) != 0);
+
+    Player& player = level.player;
+    player.weapon_level_0 = save[save_index::kWeaponLevel0];
+    player.weapon_level_1 = save[save_index::kWeaponLevel1];
+    player.combo_length_0 = save[save_index::kComboLength0];
+    player.combo_length_1 = save[save_index::kComboLength1];
+    player.weapon_level_2 = save[save_index::kWeaponLevel2];
+    player.weapon_level_3 = save[save_index::kWeaponLevel3];
+    level.health_upgrades = save[save_index::kHealthUpgrades];
+    level.magic_upgrades = save[save_index::kMagicUpgrades];
+    player.health_max = kBarBase + kBarPerUpgrade * level.health_upgrades;
+    level.magic_max = kBarBase + kBarPerUpgrade * level.magic_upgrades;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Levels. Levels do not run yet: a started level shows the placeholder screen, and the level
-// steps have nothing to step.
+std::optional<std::string> Game::take_load_report() { return std::exchange(load_report_, std::nullopt); }
 
-void Game::enter_playing() {}
+void Game::gameplay_tick() { level_step(false); }
 
-void Game::gameplay_tick() { ++level_steps.plain; }
-
-void Game::gameplay_tick_attack() { ++level_steps.attack; }
+void Game::gameplay_tick_attack() { level_step(true); }
 
 void Game::tick_playing_jump() {
-    if (state != State::Playing) return;
-    ++level_steps.jump;
+    if (state != State::Playing || !gameplay) return;
+    jump_in_level();
+    level_step(false);
 }
 
-void Game::sync_save_from_gameplay() {}
+// The level is stepped only while it is played; a finished or lost run waits for the shell.
+void Game::level_step(bool attack) {
+    if (state != State::Playing || !gameplay) return;
+    gameplay->down_held = input_down;
+    gameplay->pending_key = input_key;
+    input_key = game_action::kNone;
+    gameplay->tick(resources, input_dir, attack);
+    if (gameplay->complete) record_level_complete();
+    if (gameplay->dead) record_death();
+}
+
+void Game::record_level_complete() {
+    gameplay->complete = false;
+    level_done = true;
+    next_level = gameplay->next_level;
+    kills = gameplay->kills;
+    state = State::LevelComplete;
+}
+
+void Game::record_death() {
+    std::int32_t& record = save[save_index::kArenaRecord];
+    new_record = gameplay->arena && gameplay->kills > record;
+    if (new_record) record = gameplay->kills;
+    save_progress_from_level();
+    state = State::Dead;
+}
+
+void Game::sync_save_from_gameplay() {
+    if (!gameplay) return;
+    Gameplay& level = *gameplay;
+    save[save_index::kHealthUpgrades] = level.health_upgrades;
+    save[save_index::kMagicUpgrades] = level.magic_upgrades;
+    save[save_index::kOrbCount] = level.orb_count;
+    if (level.upgrade_taken != kUpgradeNone) {
+        save[save_index::kUpgradesTaken] |= upgrade_bit(level.level_number, level.upgrade_taken == kUpgradeMagic);
+        level.upgrade_taken = kUpgradeNone;
+    }
+}
+
+void Game::save_progress_from_level() {
+    sync_save_from_gameplay();
+    persist_save();
+}
+
+void Game::save_before_close() {
+    if (!gameplay) return;
+    switch (state) {
+        case State::LevelComplete:
+            // The level was won; the player had not yet confirmed the screen that records it.
+            if (level_done) {
+                std::int32_t& reached = save[save_index::kLevel];
+                reached = std::max(reached, static_cast<std::int32_t>(std::min(next_level, kLevelsInGame)));
+            }
+            save_progress_from_level();
+            break;
+        case State::Playing:
+        case State::HelpAbout:
+        case State::Dead:
+            save_progress_from_level();
+            break;
+        default:
+            break;
+    }
+}
+
+bool Game::pause_menu_open() const {
+    return state == State::Playing && gameplay && gameplay->pause_state != kPauseClosed;
+}
+
+// Moves change the player only while the level would step: not under an intro, a dialog, the
+// pause menu, a scripted sequence or an upgrade.
+bool Game::level_takes_moves() const {
+    const Gameplay& level = *gameplay;
+    return !level.intro && level.pause_state == kPauseClosed && !level.cutscene_active && !level.script.active &&
+           level.upgrade_kind == kUpgradeNone;
+}
+
+void Game::jump_in_level() {
+    if (level_takes_moves()) gameplay->jump();
+}
+
+void Game::update_playing(std::uint8_t key) {
+    if (!gameplay) {
+        // The level did not load: the placeholder's only way out is back to the menu.
+        if (key == menu_key::kExit) go_to_main_menu();
+        return;
+    }
+    Gameplay& level = *gameplay;
+    if (level.intro) {
+        if (key == menu_key::kSelect || key == menu_key::kExit) level.dismiss_intro();
+        return;
+    }
+    if (level.script.active) {
+        if (key == menu_key::kSelect) {
+            level.script_advance();
+            if (level.complete) record_level_complete();
+        } else if (key == menu_key::kExit) {
+            level.script_cancel();
+        }
+        return;
+    }
+    if (level.pause_state != kPauseClosed) {
+        handle_menu_input(key);
+        return;
+    }
+    switch (key) {
+        case menu_key::kUp:
+            input_key = game_action::kUp;
+            jump_in_level();
+            level_step(false);
+            break;
+        case menu_key::kDown:
+            input_key = game_action::kDown;
+            input_down = true;
+            level_step(false);
+            break;
+        case menu_key::kLeft:
+            input_dir = -1;
+            input_key = game_action::kLeft;
+            level_step(false);
+            break;
+        case menu_key::kRight:
+            input_dir = 1;
+            input_key = game_action::kRight;
+            level_step(false);
+            break;
+        case menu_key::kSelect:
+            input_key = game_action::kSoftSelect;
+            level.cycle_weapon();  // refused while a swing runs
+            break;
+        case menu_key::kExit:
+            input_key = game_action::kSoftExit;
+            level.pause_state = kPauseBrowsing;
+            level.pause_item = pause_item::kExit;
+            break;
+        case menu_key::kAttack:
+            input_key = game_action::kFire;
+            level_step(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void Game::handle_menu_input(std::uint8_t key) {
+    if (!pause_menu_open()) return;
+    Gameplay& level = *gameplay;
+    const bool browsing = level.pause_state == kPauseBrowsing;
+    switch (key) {
+        case menu_key::kUp:
+            if (browsing && level.pause_item < pause_item::kSound) ++level.pause_item;
+            break;
+        case menu_key::kDown:
+            if (browsing && level.pause_item > pause_item::kExit) --level.pause_item;
+            break;
+        case menu_key::kSelect:
+        case menu_key::kAttack:
+            pause_select();
+            break;
+        case menu_key::kExit:
+            level.pause_state = browsing ? kPauseClosed : kPauseBrowsing;
+            break;
+        default:
+            break;
+    }
+}
+
+void Game::pause_select() {
+    Gameplay& level = *gameplay;
+    switch (level.pause_item) {
+        case pause_item::kExit:
+        case pause_item::kMainMenu:
+            if (level.pause_state == kPauseBrowsing) {
+                level.pause_state = kPauseConfirming;
+                return;
+            }
+            level.pause_state = kPauseBrowsing;
+            save_progress_from_level();
+            if (level.pause_item == pause_item::kExit) {
+                state = State::Exited;
+                exit_requested = true;
+            } else {
+                go_to_main_menu();
+            }
+            return;
+        case pause_item::kHelp:
+            level.pause_state = kPauseClosed;
+            // The help page itself, whatever page the main menu showed last.
+            help_page = "helpabout";
+            build_help_text();
+            help_scroll = 0;
+            state = State::HelpAbout;
+            return;
+        case pause_item::kSound:
+            toggle_sound_from_pause();
+            return;
+        default:
+            return;
+    }
+}
+
+void Game::toggle_sound_from_pause() {
+    // Switching off stops the music; switching on here starts none (the main menu's toggle does).
+    set_sound(sound_setting == kSoundOff ? kSoundOn : kSoundOff);
+    persist_settings();
+}
+
+void Game::update_level_complete(std::uint8_t key) {
+    if (key == menu_key::kExit) {
+        level_done = false;
+        go_to_main_menu();
+        return;
+    }
+    if ((key != menu_key::kSelect && key != menu_key::kAttack) || !level_done) return;
+    level_done = false;
+    std::int32_t& reached = save[save_index::kLevel];
+    if (next_level >= kLevelsInGame) {
+        reached = std::max(reached, static_cast<std::int32_t>(kLevelsInGame));
+        save_progress_from_level();
+        go_to_main_menu();
+        return;
+    }
+    reached = std::max(reached, static_cast<std::int32_t>(next_level));
+    save_progress_from_level();
+    progress = reached;
+    start_level(kLevelStartIds[next_level], false);
+}
+
+void Game::update_dead(std::uint8_t key) {
+    if (!gameplay) return;
+    if (key == menu_key::kSelect || key == menu_key::kAttack) {
+        if (gameplay->arena) return;
+        gameplay->respawn_at_checkpoint();
+        state = State::Playing;
+    } else if (key == menu_key::kExit) {
+        save_progress_from_level();
+        go_to_main_menu();
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Saves
@@ -543,22 +838,65 @@ void Game::draw(Framebuffer& fb) const {
             }
             break;
         case State::MainMenu: draw_main_menu(g, fb); break;
-        case State::Playing: {
-            const std::uint32_t id = pending_level.value_or(0);
-            std::string name = id == kArenaLevelId ? std::string("Arena")
-                               : id == kLevelStartIds[0] ? string_at(kStrFirstLevelName)
-                                                         : "level " + std::to_string(id);
-            draw_text(g, fb, *font, name, 120, 140);
-            draw_text(g, fb, *font, "gameplay: slice 3", 120, 160);
+        case State::Playing:
+            if (!gameplay) {
+                draw_placeholder(g, fb);
+                break;
+            }
+            gameplay->draw(fb, resources, *font);
+            if (gameplay->pause_state != kPauseClosed) draw_pause_menu(g, fb);
             break;
-        }
+        case State::LevelComplete: draw_level_complete(g, fb); break;
+        case State::Dead: draw_dead(g, fb); break;
         case State::HelpAbout: draw_help(g, fb); break;
         case State::Boot:
         case State::Exited:
-        case State::LevelComplete:
-        case State::Dead:
             break;
     }
+}
+
+void Game::draw_placeholder(const Graphics& g, Framebuffer& fb) const {
+    const std::uint32_t id = pending_level.value_or(0);
+    std::string name = id == kArenaLevelId        ? std::string("Arena")
+                       : id == kLevelStartIds[0] ? string_at(kStrFirstLevelName)
+                                                 : "level " + std::to_string(id);
+    draw_text(g, fb, *font, name, 120, 140);
+    draw_text(g, fb, *font, "gameplay: slice 3", 120, 160);
+}
+
+void Game::draw_pause_menu(const Graphics& g, Framebuffer& fb) const {
+    const Gameplay& level = *gameplay;
+    const std::string name = level.arena ? std::string("Arena") : string_at(kStrFirstLevelName + level.level_number);
+    draw_text(g, fb, *font, name, 120, 140);
+    std::string item;
+    if (level.pause_state == kPauseConfirming) {
+        item = level.pause_item == pause_item::kExit ? "Are you sure?" : "Return to main menu?";
+    } else {
+        switch (level.pause_item) {
+            case pause_item::kExit: item = "Exit"; break;
+            case pause_item::kMainMenu: item = "Main menu"; break;
+            case pause_item::kHelp: item = "Help"; break;
+            case pause_item::kSound: item = sound_setting == kSoundOff ? "Sound off" : "Sound on"; break;
+            default: break;
+        }
+    }
+    draw_text(g, fb, *font, item, 120, 170);
+}
+
+void Game::draw_level_complete(const Graphics& g, Framebuffer& fb) const {
+    draw_text(g, fb, *font, "Level Complete", 120, 140);
+    draw_text(g, fb, *font, "Kills: " + std::to_string(kills), 120, 170);
+    draw_text(g, fb, *font, "Select: continue", 120, 200);
+    draw_text(g, fb, *font, "Exit: main menu", 120, 220);
+}
+
+void Game::draw_dead(const Graphics& g, Framebuffer& fb) const {
+    draw_text(g, fb, *font, "You Are Dead", 120, 140);
+    if (!gameplay || !gameplay->arena) return;
+    draw_text(g, fb, *font, "Number of Kills: " + std::to_string(gameplay->kills), 120, 170);
+    draw_text(g, fb, *font,
+              new_record ? std::string("New Record!") : "Record: " + std::to_string(save[save_index::kArenaRecord]),
+              120, 200);
 }
 
 void Game::draw_language_select(const Graphics& g, Framebuffer& fb) const {

@@ -16,6 +16,7 @@
 #include "raster/midp.hpp"
 #include "shell/menu.hpp"
 #include "shell/save.hpp"
+#include "world/gameplay.hpp"
 
 namespace stormrend_oathfall_pc {
 
@@ -52,6 +53,10 @@ inline constexpr std::int32_t kLeft = 2;
 inline constexpr std::int32_t kRight = 5;
 inline constexpr std::int32_t kDown = 6;
 inline constexpr std::int32_t kFire = 8;
+// What the select and exit keys leave in the level's key field: the phone's codes of its two
+// soft keys.
+inline constexpr std::int32_t kSoftSelect = 27;
+inline constexpr std::int32_t kSoftExit = 29;
 }  // namespace game_action
 
 // Sound setting values.
@@ -79,13 +84,13 @@ struct DialogLine {
     bool operator==(const DialogLine&) const = default;
 };
 
-// How often the window asked for each kind of level step (the steps themselves act only on a
-// running level).
-struct LevelStepCounts {
-    std::uint32_t plain = 0;
-    std::uint32_t attack = 0;
-    std::uint32_t jump = 0;
-};
+// Items of the pause menu.
+namespace pause_item {
+inline constexpr std::uint8_t kExit = 1;
+inline constexpr std::uint8_t kMainMenu = 2;
+inline constexpr std::uint8_t kHelp = 3;
+inline constexpr std::uint8_t kSound = 4;
+}  // namespace pause_item
 
 class Game {
 public:
@@ -108,12 +113,28 @@ public:
     void start_menu_music();
     void build_audio_dialog();
 
-    // The level of pending_level starts (Playing follows, whether it loaded or not).
+    // Sets the pending level and its arena flag, starts it and enters Playing.
+    void start_level(std::uint32_t id, bool arena);
+    // Loads pending_level, hands it the strings and the saved progress. A level that does not
+    // load leaves gameplay absent (the placeholder screen) and its error waiting in
+    // take_load_report.
     void enter_playing();
+    // One level step without or with the attack flag; only in Playing with a running level.
     void gameplay_tick();
     void gameplay_tick_attack();
+    // The jump (or the climb up, or the end of a block), then one level step.
     void tick_playing_jump();
+    // A menu key while the pause menu is open.
+    void handle_menu_input(std::uint8_t key);
+    // Copies the running level's upgrades, orbs and the upgrade it took into the save.
     void sync_save_from_gameplay();
+    // The pause menu is over the running level (the window then sends the arrows here).
+    bool pause_menu_open() const;
+    // The last failed level load, once: "level <id> failed to load: <step>: <message>".
+    std::optional<std::string> take_load_report();
+    // Saves what the running level has earned before the program ends (the window closes with
+    // a level running, on its complete screen or after help opened from it).
+    void save_before_close();
 
     void persist_save();
     void persist_settings();
@@ -128,7 +149,8 @@ public:
     std::vector<std::string> help_lines() const;
 
     Audio audio;
-    Resources resources;
+    // Mutable: its caches fill while frames are drawn.
+    mutable Resources resources;
     std::vector<std::string> strings;
     std::uint32_t language = 0;
     std::optional<std::filesystem::path> save_dir;
@@ -145,6 +167,9 @@ public:
     SaveData save;
     std::int64_t progress = 0;
     std::int32_t chosen_level = 0;
+    std::optional<Gameplay> gameplay;
+    // Told what happens in every level this shell starts; not owned.
+    GameplayObserver* level_observer = nullptr;
     bool level_done = false;
     std::uint32_t next_level = 0;
     std::int32_t kills = 0;
@@ -158,20 +183,38 @@ public:
     std::uint8_t sound_setting = kSoundNotAsked;
     std::uint8_t boot_step = 0;
     State state = State::Boot;
-    LevelStepCounts level_steps;
 
 private:
     void update_main_menu(std::uint8_t key);
     void menu_select();
-    void start_level(std::uint32_t id, bool arena);
     void go_to_main_menu();
+    void leave_help();
+
+    // The running level.
+    void level_step(bool attack);
+    void record_level_complete();
+    void record_death();
+    void update_playing(std::uint8_t key);
+    void update_level_complete(std::uint8_t key);
+    void update_dead(std::uint8_t key);
+    bool level_takes_moves() const;
+    void jump_in_level();
+    void pause_select();
+    void toggle_sound_from_pause();
+    void save_progress_from_level();
     void build_help_text();
     void set_sound(std::uint8_t setting);
     bool load_language(std::uint32_t index);
 
+    std::optional<std::string> load_report_;
+
     void draw_language_select(const Graphics& g, Framebuffer& fb) const;
     void draw_main_menu(const Graphics& g, Framebuffer& fb) const;
     void draw_help(const Graphics& g, Framebuffer& fb) const;
+    void draw_placeholder(const Graphics& g, Framebuffer& fb) const;
+    void draw_pause_menu(const Graphics& g, Framebuffer& fb) const;
+    void draw_level_complete(const Graphics& g, Framebuffer& fb) const;
+    void draw_dead(const Graphics& g, Framebuffer& fb) const;
     void draw_soft_keys(const Graphics& g, Framebuffer& fb) const;
     void draw_text(const Graphics& g, Framebuffer& fb, const Font& f, std::string_view text, std::int32_t x,
                    std::int32_t y) const;

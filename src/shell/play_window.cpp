@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "raster/scale.hpp"
@@ -78,9 +79,49 @@ void App::key_event(ActiveEventLoop& loop, const KeyEvent& key) {
         if (key.key == Key::Down) down_key_held = key.pressed;
         if (key.key == Key::Left) left_key_held = key.pressed;
         if (key.key == Key::Right) right_key_held = key.pressed;
-        if (key.pressed) key_pressed(key.key);
+        if (key.pressed) {
+            key_pressed(key.key);
+            after_input();
+        }
     }
     if (game->exit_requested) loop.exit();
+}
+
+namespace {
+
+class TraceEvents final : public GameplayObserver {
+public:
+    explicit TraceEvents(std::ostream& out) : out_(out) {}
+    void event(std::string_view line) override { out_ << "level: " << line << "\n"; }
+
+private:
+    std::ostream& out_;
+};
+
+}  // namespace
+
+void App::trace_to(std::ostream& out) {
+    trace_ = &out;
+    trace_events_ = std::make_unique<TraceEvents>(out);
+    game->level_observer = trace_events_.get();
+    if (game->gameplay) game->gameplay->observer = trace_events_.get();
+}
+
+void App::after_input() {
+    if (auto report = game->take_load_report()) err_ << *report << "\n";
+    if (trace_ && traced_state_ != game->state) {
+        traced_state_ = game->state;
+        *trace_ << "state: " << state_name(game->state) << "\n";
+    }
+}
+
+void App::trace_step() {
+    if (!trace_ || !game->gameplay) return;
+    const Gameplay& level = *game->gameplay;
+    const Player& p = level.player;
+    *trace_ << "step: x=" << p.x << " y=" << p.y << " action=" << p.state << " weapon=" << p.weapon
+            << " health=" << p.health << "/" << p.health_max << " magic=" << level.magic << "/" << level.magic_max
+            << " kills=" << level.kills << " orbs=" << level.orb_count << "\n";
 }
 
 void App::key_pressed(Key key) {
@@ -88,8 +129,9 @@ void App::key_pressed(Key key) {
         if (window) window->set_fullscreen(!window->is_fullscreen());
         return;
     }
-    if (game->state == State::Playing) {
-        // In a level the arrows and Space wait for the next tick; Enter and Escape still reach the shell.
+    if (game->state == State::Playing && !game->pause_menu_open()) {
+        // In a level the arrows and Space wait for the next tick; Enter and Escape still reach the
+        // shell. Over the pause menu the arrows browse it instead.
         switch (key) {
             case Key::Up: jump_pressed = true; return;
             case Key::Space: attack_pressed = true; return;
@@ -146,7 +188,9 @@ void App::about_to_wait(ActiveEventLoop& loop) {
         } else {
             game->gameplay_tick();
         }
+        trace_step();
     }
+    after_input();
     if (game->exit_requested) {
         loop.exit();
         return;
@@ -270,7 +314,11 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
     }
     // A window needs at least one pixel each way: scale 0 is taken as 1.
     App app(std::move(game), std::max<std::uint32_t>(scale, 1), err);
+    if (const char* trace = std::getenv("STORMREND_TRACE"); trace && *trace && std::string_view(trace) != "0") {
+        app.trace_to(err);
+    }
     (void)(*loop)->run(app);  // an error that ends the loop early is not reported
+    app.game->save_before_close();
     if (app.fatal_error) {
         err << *app.fatal_error << "\n";
         return 101;

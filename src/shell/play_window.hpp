@@ -29,6 +29,10 @@ public:
     void about_to_wait(ActiveEventLoop& loop) override;
     void user_event(ActiveEventLoop&) override {}
 
+    // Writes the shell's state changes, one line per level step and the level's events to
+    // `out` (a diagnostic for scripted runs of the window).
+    void trace_to(std::ostream& out);
+
     std::unique_ptr<Game> game;
     Instant next_tick;
     std::shared_ptr<Window> window;
@@ -44,8 +48,14 @@ private:
     void key_event(ActiveEventLoop& loop, const KeyEvent& key);
     void key_pressed(Key key);
     void redraw(ActiveEventLoop& loop);
+    // Reports a level that failed to load, and traces what changed.
+    void after_input();
+    void trace_step();
 
     std::ostream& err_;
+    std::ostream* trace_ = nullptr;
+    std::unique_ptr<GameplayObserver> trace_events_;
+    std::optional<State> traced_state_;
     std::function<Instant()> now_;
     Framebuffer frame_;  // drawn into on every redraw
 };
@@ -72,9 +82,10 @@ void present_centred(const Framebuffer& frame, std::span<std::uint32_t> buffer, 
 
 namespace play_window {
 
-// Boots the shell and runs the window until it closes. Returns the process exit status:
-// 0 after the window closed, 1 when boot or the event loop failed, 101 when the client size
-// could not be read. A scale of 0 opens the window at scale 1.
+// Boots the shell and runs the window until it closes; what a running level has earned is saved
+// then. Returns the process exit status: 0 after the window closed, 1 when boot or the event
+// loop failed, 101 when the client size could not be read. A scale of 0 opens the window at
+// scale 1. With STORMREND_TRACE set (and not "0") the run is traced to `err`.
 int run(const std::filesystem::path& directory, std::uint32_t scale,
         const std::optional<std::filesystem::path>& save_dir, const EventLoopFactory& create_loop,
         std::ostream& err);
