@@ -31,24 +31,29 @@ Bytes palette_png(const IndexedImage& image) {
                                         image.pixels, palette_bytes(palette()), trns);
 }
 
-Bytes hd_png(const ArgbImage& image) {
+Bytes hd_png(const ArgbImage& image, int level) {
     // The HD title sheet is megabytes of pixels: the Sub filter at level 6 keeps generation
     // quick for files barely larger than the slowest setting gives.
     return authoring::write_png_argb(static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height),
-                                     image.pixels, {authoring::PngRowFilter::sub, 6});
+                                     image.pixels, {authoring::PngRowFilter::sub, level});
 }
 
-void add_sprite_set(PackSet& packs, std::uint32_t def_id, std::uint32_t sheet_id, const Sheet& sheet) {
+void add_sprite_set(PackSet& packs, std::uint32_t def_id, std::uint32_t sheet_id, const Sheet& sheet, int hd_level) {
     if (resource_pack(def_id) != resource_pack(sheet_id)) throw std::logic_error("sheet outside its definition's pack");
     packs.put(def_id, authoring::write_sprite_def(resource_chunk(sheet_id), sheet.frames), kFlagSpriteDef);
     packs.put(sheet_id, palette_png(sheet.lo), kFlagPng);
-    packs.put_hd(sheet_id, 0, hd_png(sheet.hi));
+    packs.put_hd(sheet_id, 0, hd_png(sheet.hi, hd_level));
+}
+
+void actor_sprites(PackSet& packs, std::uint32_t def_id, std::uint32_t sheet_id, const std::vector<Piece>& pieces,
+                   int sheet_width) {
+    add_sprite_set(packs, def_id, sheet_id, pack_sheet(pieces, sheet_width, true), kQuickHdLevel);
 }
 
 void add_palette_key(PackSet& packs, std::uint32_t key_id, std::uint32_t sheet_id, const PaletteArray& colours,
-                     const Sheet& recoloured) {
+                     const Sheet& recoloured, int hd_level) {
     packs.put(key_id, authoring::write_palette_key(palette_bytes(colours)), kFlagPaletteKey);
-    packs.put_hd(sheet_id, key_id, hd_png(recoloured.hi));
+    packs.put_hd(sheet_id, key_id, hd_png(recoloured.hi, hd_level));
 }
 
 Bytes midi_file(const Score& score) {

@@ -182,16 +182,16 @@ Bytes brute_anims(BruteBox box) {
 void build_wisp_packs(PackSet& packs) {
     const Bytes anims = wisp_anims();
     packs.put(ids::kWispAnim, anims, kFlagAnimSet);
-    add_sprite_set(packs, ids::kWispDef, ids::kWispSheet, pack_sheet(wisp_pieces(WispLook::storm), 200, true));
+    actor_sprites(packs, ids::kWispDef, ids::kWispSheet, wisp_pieces(WispLook::storm), 200);
     packs.put(ids::kSeerAnim, anims, kFlagAnimSet);
-    add_sprite_set(packs, ids::kSeerDef, ids::kSeerSheet, pack_sheet(wisp_pieces(WispLook::ember), 200, true));
+    actor_sprites(packs, ids::kSeerDef, ids::kSeerSheet, wisp_pieces(WispLook::ember), 200);
 }
 
 void build_golem_packs(PackSet& packs) {
     packs.put(ids::kColossusAnim, brute_anims(brute_box(BruteLook::bronze)), kFlagAnimSet);
-    add_sprite_set(packs, ids::kColossusDef, ids::kColossusSheet, pack_sheet(brute_pieces(BruteLook::bronze), 240, true));
+    actor_sprites(packs, ids::kColossusDef, ids::kColossusSheet, brute_pieces(BruteLook::bronze), 240);
     packs.put(ids::kCairnAnim, brute_anims(brute_box(BruteLook::cairn)), kFlagAnimSet);
-    add_sprite_set(packs, ids::kCairnDef, ids::kCairnSheet, pack_sheet(brute_pieces(BruteLook::cairn), 200, true));
+    actor_sprites(packs, ids::kCairnDef, ids::kCairnSheet, brute_pieces(BruteLook::cairn), 200);
 }
 
 Bytes stone_brute_anims() { return brute_anims(brute_box(BruteLook::stone)); }
@@ -199,9 +199,9 @@ Bytes stone_brute_anims() { return brute_anims(brute_box(BruteLook::stone)); }
 void build_thrall_packs(PackSet& packs) {
     const Bytes anims = thrall_anims();
     packs.put(ids::kThrallAnim, anims, kFlagAnimSet);
-    add_sprite_set(packs, ids::kThrallDef, ids::kThrallSheet, pack_sheet(thrall_pieces(ThrallLook::marsh), 200, true));
+    actor_sprites(packs, ids::kThrallDef, ids::kThrallSheet, thrall_pieces(ThrallLook::marsh), 200);
     packs.put(ids::kRaiderAnim, anims, kFlagAnimSet);
-    add_sprite_set(packs, ids::kRaiderDef, ids::kRaiderSheet, pack_sheet(thrall_pieces(ThrallLook::ash), 200, true));
+    actor_sprites(packs, ids::kRaiderDef, ids::kRaiderSheet, thrall_pieces(ThrallLook::ash), 200);
 }
 
 }  // namespace stormrend_oathfall_pc::demo

@@ -230,7 +230,7 @@ Bytes PlayerAnims::build() {
 }  // namespace
 
 void build_player_pack(PackSet& packs) {
-    add_sprite_set(packs, ids::kPlayerDef, ids::kPlayerSheet, pack_sheet(player_pieces(), 256, true));
+    actor_sprites(packs, ids::kPlayerDef, ids::kPlayerSheet, player_pieces(), 256);
     packs.put(ids::kPlayerAnim, PlayerAnims().build(), kFlagAnimSet);
 }
 

@@ -82,23 +82,26 @@ Bytes stagger_anims() {
 }  // namespace
 
 void build_prop_packs(PackSet& packs) {
+    // Boxes and doors keep their sheets in frame order: the palette variants must match them.
+    auto boxes = [](const PaletteArray& pal) { return pack_sheet(box_pieces(pal), kBoxSheetWidth); };
+    auto doors = [](const PaletteArray& pal) { return pack_sheet(door_pieces(pal), kDoorSheetWidth); };
     packs.put(ids::kBoxAnim, box_anims(), kFlagAnimSet);
-    add_sprite_set(packs, ids::kBoxDef, ids::kBoxSheet, pack_sheet(box_pieces(), kBoxSheetWidth));
+    add_sprite_set(packs, ids::kBoxDef, ids::kBoxSheet, boxes(palette()), kQuickHdLevel);
     packs.put(ids::kDoorAnim, door_anims(), kFlagAnimSet);
-    add_sprite_set(packs, ids::kDoorDef, ids::kDoorSheet, pack_sheet(door_pieces(), kDoorSheetWidth));
+    add_sprite_set(packs, ids::kDoorDef, ids::kDoorSheet, doors(palette()), kQuickHdLevel);
     for (int v = 1; v <= 2; ++v) {
         const auto pal = prop_palette(v);
         const auto offset = static_cast<std::uint32_t>(v - 1);
-        add_palette_key(packs, ids::kBoxKeyFirst + offset, ids::kBoxSheet, pal, pack_sheet(box_pieces(pal), kBoxSheetWidth));
-        add_palette_key(packs, ids::kDoorKeyFirst + offset, ids::kDoorSheet, pal, pack_sheet(door_pieces(pal), kDoorSheetWidth));
+        add_palette_key(packs, ids::kBoxKeyFirst + offset, ids::kBoxSheet, pal, boxes(pal), kQuickHdLevel);
+        add_palette_key(packs, ids::kDoorKeyFirst + offset, ids::kDoorSheet, pal, doors(pal), kQuickHdLevel);
     }
     packs.put(ids::kPropAnim, prop_anims(), kFlagAnimSet);
-    add_sprite_set(packs, ids::kPropDef, ids::kPropSheet, pack_sheet(prop_pieces(), 128, true));
+    actor_sprites(packs, ids::kPropDef, ids::kPropSheet, prop_pieces(), 128);
     packs.put(ids::kCollectibleAnim, collectible_anims(), kFlagAnimSet);
-    add_sprite_set(packs, ids::kCollectibleDef, ids::kCollectibleSheet, pack_sheet(collectible_pieces(), 64));
+    actor_sprites(packs, ids::kCollectibleDef, ids::kCollectibleSheet, collectible_pieces(), 64);
     packs.put(ids::kStaggerAnim, stagger_anims(), kFlagAnimSet);
-    add_sprite_set(packs, ids::kStaggerDef, ids::kStaggerSheet, pack_sheet(stagger_pieces(), 64));
-    add_sprite_set(packs, ids::kOrbs, ids::kOrbs + ids::kSheetOffset, pack_sheet(orb_pieces(), 64));
+    actor_sprites(packs, ids::kStaggerDef, ids::kStaggerSheet, stagger_pieces(), 64);
+    actor_sprites(packs, ids::kOrbs, ids::kOrbs + ids::kSheetOffset, orb_pieces(), 64);
 }
 
 }  // namespace stormrend_oathfall_pc::demo
