@@ -140,6 +140,7 @@ struct GameplayFixtureOptions {
     bool enemy_art = true;     // class 11 (4096/4097) and class 12 (17408/17409)
     bool box_art = true;
     bool door_art = true;      // 2049/2052
+    bool prop_art = true;      // 2048/2051
     // Strings of the English table from index 300 on (the shell fixture fills 0 to 299).
     std::vector<std::string> script_lines = {};
 };
@@ -159,10 +160,21 @@ inline void write_gameplay_fixture(const std::filesystem::path& dir, const Gamep
     if (options.door_art) {
         // Doors: action 0 open, 2 closed, a 16 x 48 block (one tile wide, three high).
         std::map<std::uint32_t, d::ActionShape> door;
+        door[0] = d::ActionShape{3, 1};
         door[2] = d::ActionShape{1, 1, 0, 0, 1};
         pack2[1] = {d::anim_set(4, door, 0, -48), 0};
         pack2[4] = {d::block_def(5, 16, 48), kChunkFlagSpriteDef};
         pack2[5] = {d::block_sheet(16, 48, 90, 140), kChunkFlagPng};
+    }
+    if (options.prop_art) {
+        // Solid objects: action 2 (number 1) a 32 x 16 block that loops; action 0 has no plays and
+        // makes no object.
+        std::map<std::uint32_t, d::ActionShape> prop;
+        prop[0] = d::ActionShape{1, 0};
+        prop[2] = d::ActionShape{2, 63};
+        pack2[0] = {d::anim_set(4, prop, 0, -16), 0};
+        pack2[3] = {d::block_def(6, 32, 16), kChunkFlagSpriteDef};
+        pack2[6] = {d::block_sheet(32, 16, 250, 250), kChunkFlagPng};
     }
     if (options.tileset) pack2[10] = {d::tileset_png(), kChunkFlagPng};
     write_bytes(dir / "RP2", aw::write_pack(pack2, true));

@@ -713,6 +713,29 @@ TEST(GameplayDraw, ThePlayerStandsWhereTheCameraSaysAndFacesItsWay) {
     EXPECT_EQ(at(fb, 30, 290), body);
 }
 
+TEST(GameplayDraw, DoorsAndSolidObjectsAreSeenWhereTheyBlock) {
+    // A solid object (number 1) at column 6 and an open door at column 12.
+    Level level({spawn_at(40), {7, {{96, kFloorY, {1, 0, 0}}, {160, kFloorY, {0, 0, 0}}}, {}},
+                 {35, {{192, 144, {1, 0, 1, 0}}}, {}}});
+    Gameplay run = level.load();
+    // Only the record whose action plays makes an object, solid on the row above the floor.
+    ASSERT_EQ(run.props.size(), 1u);
+    EXPECT_TRUE(run.tile_flags.solid(6, 9));
+    EXPECT_FALSE(run.tile_flags.solid(10, 9));
+    // The open door rests at the end of its opening action.
+    ASSERT_EQ(run.doors.size(), 1u);
+    EXPECT_TRUE(run.doors[0].open);
+    EXPECT_EQ(run.doors[0].slot.loops, 0);
+    Font font = Font::from_sprite_set(*level.resources->sprite_set(1031));
+    run.player.camera_x = run.player.camera_y = 0;
+    Framebuffer fb = Framebuffer::game();
+    run.draw(fb, *level.resources, font);
+    EXPECT_EQ(at(fb, 100, 150), 0xFFFA2828u);  // the object's block, from (96, 144) to (127, 159)
+    EXPECT_NE(at(fb, 164, 150), 0xFFFA2828u);
+    steps(run, *level.resources, 30, 1);
+    EXPECT_LT(run.player.x, 96 - 8);  // the object stops the walk
+}
+
 TEST(GameplayDraw, HudArenaCounterAndUpgradePanel) {
     Level level({spawn_at(40)});
     Font font = Font::from_sprite_set(*level.resources->sprite_set(1031));

@@ -115,6 +115,15 @@ TEST(PlayerWalk, WallsTurnButStopTheWalk) {
     }
 }
 
+TEST(PlayerWalk, ALongWalkOutlastsItsActionsPlays) {
+    // The fixture's walk plays 63 times two ticks; held for 300 ticks it must keep going.
+    TileFlags tiles = grid({std::string(50, '.'), std::string(50, '.'), std::string(50, '.'), std::string(50, '#')});
+    Player p = standing(24, 48, true);
+    run(p, tiles, 300, 1);
+    EXPECT_EQ(p.state, kWalk);
+    EXPECT_GT(p.x, 24 + 500);
+}
+
 // Column 2 is a wall whose top is row 5; the player hangs from it out of column 1.
 const std::vector<std::string> kLedgeRows{"....", "....", "....", "....", "....", "..##", "..##",
                                           "..##", "..##", "..##", "..##", "####"};

@@ -147,18 +147,24 @@ void enter_fall(Player& p, const AnimSet& anims) {
 
 // Idle and walking, and every state without a rule of its own. Standing still never tests the
 // ground: a player left in the air by a leap stands there until the next walk step.
+// An animation set plays an action at most 63 times; the idle and walk cycles start again when
+// they run out, or a long walk would stop moving (and a long rest stop breathing).
+void keep_playing(Player& p, const AnimSet& anims, std::uint32_t state) {
+    if (p.state != state || p.anim_finished()) p.set_action(anims, state);
+}
+
 void idle_or_walk(Player& p, ps::Step& s) {
     if (s.input == 0) {
-        if (p.state != kIdle) p.set_action(s.anims, kIdle);
+        keep_playing(p, s.anims, kIdle);
         return;
     }
     p.facing_right = s.input > 0;
     const std::int32_t dir = s.input > 0 ? 1 : -1;
     if (!p.way_free(s.tiles, p.column() + dir)) {
-        if (p.state != kIdle) p.set_action(s.anims, kIdle);
+        keep_playing(p, s.anims, kIdle);
         return;
     }
-    if (p.state != kWalk) p.set_action(s.anims, kWalk);
+    keep_playing(p, s.anims, kWalk);
     p.x = ps::moved(p.x, dir * ps::magnitude(s.dx));
     if (!s.tiles.landing_solid(p.column(), p.ground_row(), p.dropping, p.drop_row)) enter_fall(p, s.anims);
 }

@@ -25,6 +25,12 @@ constexpr std::uint32_t kPromptMarkerAction = 2;
 constexpr std::uint32_t kStaggerMarkerAction = 31;
 constexpr std::uint32_t kUpgradeArtAction = 0;
 
+constexpr std::uint32_t kPropAnimId = 2048;
+constexpr std::uint32_t kPropSpriteId = 2051;
+constexpr std::uint32_t kPropType = 7;
+// Enough 40 ms steps to play any action of a set to its end (63 plays of 1023 frames at most
+// durations the art uses); a door starts showing the state it rests in.
+constexpr int kSettleSteps = 4096;
 constexpr std::uint32_t kSpawnType = 26;
 constexpr std::uint32_t kScriptTriggerType = 8;
 constexpr std::uint32_t kCutsceneType = 6;
@@ -228,6 +234,14 @@ std::expected<Gameplay, LoadError> Gameplay::load(Resources& resources, std::uin
     if (!doors) return fail("load doors", doors.error());
     run.doors = std::move(doors->doors);
     run.door_art = std::move(doors->art);
+    // A door's action plays its change of state; a door starts at rest.
+    if (run.door_art) {
+        for (Door& door : run.doors) {
+            for (int i = 0; door.has_slot && door.slot.loops != 0 && i < kSettleSteps; ++i) {
+                door.slot.advance(run.door_art->anims, kTickMs);
+            }
+        }
+    }
     run.levers = load_levers(run.entities);
     run.rect_triggers = load_rect_triggers(run.entities);
 
@@ -280,6 +294,23 @@ std::expected<Gameplay, LoadError> Gameplay::load(Resources& resources, std::uin
             trigger.tile_x = group->positions[k].first / 16;
             trigger.tile_y = group->positions[k].second / 16;
             run.respawn_triggers.push_back(std::move(trigger));
+        }
+    }
+
+    // Solid objects get drawn where their footprints made the map solid, with the same records
+    // and the same rule for which of them count.
+    if (const EntityGroup* group = run.entities.group(kPropType)) {
+        auto anims = resources.anim_set(kPropAnimId);
+        auto sprites = resources.shared_sprite_set(kPropSpriteId);
+        if (anims && sprites) {
+            run.prop_art = CollectibleArt{**anims, **sprites};
+            for (std::size_t i = 0; i < group->count(); ++i) {
+                const std::uint32_t action = 2 * group->value(i, 3, 0);
+                if (action >= (*anims)->actions.size() || (*anims)->action_loops(action) == 0) continue;
+                SolidProp prop{group->positions[i].first, group->positions[i].second, {}};
+                prop.slot.start(**anims, action);
+                run.props.push_back(prop);
+            }
         }
     }
 
@@ -432,6 +463,7 @@ void Gameplay::tick(Resources& resources, std::int32_t dir, bool attack) {
         }
     }
     if (prompt_marker && script.boss_bar_latched) prompt_marker->advance();
+    advance_props();
 
     // 20. Triggers, checkpoints and collectibles (never in the arena).
     if (!arena) step_triggers(resources);
@@ -714,6 +746,21 @@ void Gameplay::fire_respawn_trigger(std::int32_t column, std::int32_t row) {
         const auto tile_row = static_cast<std::int32_t>(r);
         if (!tile_flags.inside(fired->tile_x, tile_row)) continue;
         tile_flags.cells[tile_flags.index(fired->tile_x, tile_row)] &= static_cast<std::int16_t>(~tile_flag::kRespawn);
+    }
+}
+
+void Gameplay::advance_props() {
+    if (door_art) {
+        for (Door& door : doors) {
+            if (door.has_slot) door.slot.advance(door_art->anims, kTickMs);
+        }
+    }
+    if (prop_art) {
+        for (SolidProp& prop : props) {
+            // Their loops run out like any action's; an object keeps its animation going.
+            if (prop.slot.loops == 0) prop.slot.start(prop_art->anims, prop.slot.action);
+            prop.slot.advance(prop_art->anims, kTickMs);
+        }
     }
 }
 

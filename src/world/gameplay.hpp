@@ -60,6 +60,14 @@ struct CollectibleArt {
     SpriteSet sprites;
 };
 
+// A solid object of the first type-7 group, drawn from its own art (the footprint that makes it
+// solid is in the tile flags).
+struct SolidProp {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    AnimSlot slot;
+};
+
 struct RespawnPoint {
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -125,6 +133,8 @@ struct Gameplay {
     std::vector<Lever> levers;
     std::vector<RectTrigger> rect_triggers;
     std::vector<RespawnTrigger> respawn_triggers;
+    std::vector<SolidProp> props;
+    std::optional<CollectibleArt> prop_art;
     std::vector<std::string> strings;
     std::uint32_t level_id = 0;
     std::uint32_t level_number = 0;
@@ -231,6 +241,8 @@ struct Gameplay {
     void step_triggers(Resources& resources);
     void fire_respawn_trigger(std::int32_t column, std::int32_t row);
     void release_home(std::size_t enemy);
+    // Doors and solid objects play their animations.
+    void advance_props();
 
     // Drops orbs for a killed enemy at (x, y - 16): magic orbs for class 12, plain orbs otherwise.
     void drop_orbs(const EnemyState& enemy);

@@ -65,7 +65,14 @@ void Gameplay::draw(Framebuffer& fb, Resources& resources, const Font& font) con
         }
     }
 
-    // Doors, which would otherwise block the way unseen.
+    // Solid objects and doors, which would otherwise block the way unseen.
+    if (prop_art) {
+        for (const SolidProp& prop : props) {
+            if (auto parts = frames_for_timeline_frame(prop_art->anims, prop.slot.action, prop.slot.shown, 0)) {
+                draw_pieces(g, fb, prop_art->sprites, *parts, prop.x - cx, prop.y - cy);
+            }
+        }
+    }
     if (door_art) draw_doors(g, fb, *door_art, doors, cx, cy);
 
     // 4-7. Boxes, enemies and their marks.
