@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
+#include <new>
+
+// Not on Windows, as with the other processor-specific code paths.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
+#define STORMREND_BMI2_PATH 1
+#else
+#define STORMREND_BMI2_PATH 0
+#endif
 
 namespace stormrend_oathfall_pc {
 
@@ -21,11 +28,6 @@ constexpr std::array<std::uint8_t, 30> kDistExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,
                                                      6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 constexpr std::array<std::uint8_t, 19> kCodeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
-
-// Table entries: symbol in bits 16..31, code length in bits 0..4; or a subtable pointer with
-// its start in bits 16..31 and its index width in bits 8..11; or "no code here".
-constexpr std::uint32_t kEntryInvalid = 1u << 5;
-constexpr std::uint32_t kEntrySubtable = 1u << 6;
 
 enum class Fault : std::uint8_t {
     none,
@@ -58,17 +60,241 @@ std::string fault_text(Fault fault) {
     return {};
 }
 
-std::uint64_t load_le64(const std::uint8_t* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    if constexpr (std::endian::native == std::endian::big) v = std::byteswap(v);
-    return v;
+// ---------------------------------------------------------------------------------------------
+// Decoding tables.
+//
+// A table is indexed by the next `bits` input bits (first bit in bit 0) and tells in one 32-bit
+// entry what those bits begin with:
+//   bits 0..4    how many bits the entry accounts for (its code or codes, and any extra bits
+//                it has already resolved)
+//   bit 5        subtable pointer: the code is longer than the table's bits
+//   bit 6        end of block
+//   bit 7        no code begins with these bits
+//   bits 8..12   the first code's length; for lengths and distances, where the extra bits
+//                start (equal to bits 0..4 when they are resolved); for a subtable pointer,
+//                the subtable's index bits
+//   bit 13       anything that is neither a literal nor a plain length or distance
+//   bits 14..15  how many literals the entry holds: 0, 1 or 2
+//   bits 16..31  literal (16..23) and second literal (24..31); length or distance base; the
+//                subtable's start
+// So a length or distance is (entry >> 16) + ((bits & mask(low byte)) >> (second byte)), both
+// bytes being plain counts for such entries; with the extra bits resolved the shift equals the
+// total and the second term vanishes. And since bits 5..7 are clear in every entry that is
+// consumed, its low byte (or its low six bits) is the number of bits it takes.
+constexpr std::uint32_t kSubtable = 1u << 5;
+constexpr std::uint32_t kEndOfBlock = 1u << 6;
+constexpr std::uint32_t kInvalid = 1u << 7;
+constexpr std::uint32_t kExceptional = 1u << 13;
+constexpr std::uint32_t kOneLiteral = 1u << 14;
+constexpr std::uint32_t kTwoLiterals = 2u << 14;
+constexpr std::uint32_t kLiterals = 3u << 14;
+
+constexpr std::uint32_t literal_entry(std::uint32_t first, std::uint32_t first_len, std::uint32_t total) {
+    return kOneLiteral | (first << 16) | (first_len << 8) | total;
+}
+constexpr std::uint32_t first_literal(std::uint32_t e) { return (e >> 16) & 0xFFu; }
+
+constexpr std::uint32_t entry_total(std::uint32_t e) { return e & 31u; }
+constexpr std::uint32_t entry_shift(std::uint32_t e) { return (e >> 8) & 31u; }
+constexpr std::uint64_t low_bits(std::uint32_t n) { return (std::uint64_t{1} << n) - 1; }
+constexpr std::uint32_t field(std::uint32_t value, std::uint32_t shift, std::uint32_t total) {
+    return (value << 16) | (shift << 8) | total;
+}
+
+// What the symbols of a code stand for.
+enum class Alphabet : std::uint8_t { litlen, distance, plain };
+
+// Index bits of the main tables: wider tables resolve more codes (and pairs of literals) in one
+// lookup but cost more to build for every dynamic block.
+constexpr unsigned kLitlenBits = 10;
+constexpr unsigned kDistBits = 8;
+constexpr unsigned kCodeLengthBits = 7;
+// Room for the main table plus every subtable: each symbol longer than the main table's bits
+// opens at most one subtable of at most 2^(15 - bits) entries.
+constexpr std::size_t kLitlenCap = (std::size_t{1} << kLitlenBits) + 288 * (std::size_t{1} << (15 - kLitlenBits));
+constexpr std::size_t kDistCap = (std::size_t{1} << kDistBits) + 32 * (std::size_t{1} << (15 - kDistBits));
+constexpr std::size_t kCodeLengthCap = std::size_t{1} << kCodeLengthBits;
+
+struct Code {
+    const std::uint32_t* entries = nullptr;
+    std::uint32_t bits = 0;     // index bits of the main table
+    std::uint32_t max_len = 0;  // longest code length given, reachable or not
+};
+
+std::uint32_t extra_bits(Alphabet alphabet, std::uint32_t symbol) {
+    if (alphabet == Alphabet::litlen && symbol >= 257 && symbol <= 285) return kLengthExtra[symbol - 257];
+    if (alphabet == Alphabet::distance && symbol < 30) return kDistExtra[symbol];
+    return 0;
+}
+
+// The entry of a symbol with code length n; `extra` is the value of its extra bits when the
+// entry resolves them (resolve = true).
+std::uint32_t symbol_entry(Alphabet alphabet, std::uint32_t symbol, std::uint32_t n, bool resolve = false,
+                           std::uint32_t extra = 0) {
+    switch (alphabet) {
+    case Alphabet::plain: return field(symbol, n, n);
+    case Alphabet::litlen:
+        if (symbol < 256) return literal_entry(symbol, n, n);
+        if (symbol == 256) return kExceptional | kEndOfBlock | field(0, n, n);
+        if (symbol > 285) return kExceptional | field(0, n, n);  // a length symbol with no length
+        {
+            const std::uint32_t m = symbol - 257, e = kLengthExtra[m];
+            if (resolve) return field(kLengthBase[m] + extra, n + e, n + e);
+            return field(kLengthBase[m], n, n + e);
+        }
+    case Alphabet::distance:
+        if (symbol >= 30) return kExceptional | field(0, n, n);  // a distance symbol with no distance
+        {
+            const std::uint32_t e = kDistExtra[symbol];
+            if (resolve) return field(kDistBase[symbol] + extra, n + e, n + e);
+            return field(kDistBase[symbol], n, n + e);
+        }
+    }
+    return kExceptional | kInvalid;
 }
 
 std::uint32_t reverse_bits(std::uint32_t code, unsigned length) {
     std::uint32_t r = 0;
     for (unsigned k = 0; k < length; ++k, code >>= 1) r = (r << 1) | (code & 1u);
     return r;
+}
+
+// Builds the tables of the code with these lengths (one per symbol, 0 = no code) into
+// `storage`, which holds at least the alphabet's capacity.
+//
+// The entries follow a bit-at-a-time walk of the canonical code, also for codes that are not
+// complete: in that walk, codes of length n are the n-bit values first[n] .. first[n] +
+// counts[n] - 1, and values of 2^n and more can never be read, which is how an over-subscribed
+// code loses symbols. A reachable code never has a shorter reachable code as its prefix, so
+// entries never collide.
+Code build_code(Alphabet alphabet, std::span<const std::uint8_t> lengths, unsigned main_bits, std::uint32_t* storage) {
+    std::array<std::uint16_t, 16> counts{};
+    unsigned max_len = 0;
+    for (std::uint8_t len : lengths) {
+        if (len == 0) continue;
+        ++counts[len];
+        max_len = std::max<unsigned>(max_len, len);
+    }
+    std::array<std::uint16_t, 17> offset{};
+    for (std::size_t n = 1; n < 16; ++n) offset[n + 1] = static_cast<std::uint16_t>(offset[n] + counts[n]);
+    std::array<std::uint16_t, 320> sorted{};
+    {
+        auto next = offset;
+        for (std::size_t s = 0; s < lengths.size(); ++s) {
+            if (lengths[s]) sorted[next[lengths[s]]++] = static_cast<std::uint16_t>(s);
+        }
+    }
+    std::array<std::uint32_t, 17> first{};
+    for (std::size_t n = 1; n < 16; ++n) first[n + 1] = (first[n] + counts[n]) << 1;
+
+    const unsigned tb = std::min(max_len, main_bits);
+    const std::uint32_t size = std::uint32_t{1} << tb;
+    std::fill(storage, storage + size, kExceptional | kInvalid);
+    std::array<std::uint8_t, std::size_t{1} << kLitlenBits> sub_len{};  // longest code under each main entry
+
+    for (unsigned n = 1; n <= max_len; ++n) {
+        for (std::uint32_t j = 0; j < counts[n]; ++j) {
+            const std::uint32_t code = first[n] + j;
+            if (code >= (std::uint32_t{1} << n)) break;
+            const std::uint32_t symbol = sorted[offset[n] + j];
+            const std::uint32_t rev = reverse_bits(code, n);
+            if (n > tb) {
+                auto& longest = sub_len[rev & (size - 1)];
+                longest = static_cast<std::uint8_t>(std::max<unsigned>(longest, n));
+                continue;
+            }
+            const std::uint32_t extra = extra_bits(alphabet, symbol);
+            if (extra > 0 && n + extra <= tb) {
+                // Every value of the extra bits gets entries of its own.
+                for (std::uint32_t v = 0; v < (std::uint32_t{1} << extra); ++v) {
+                    const std::uint32_t e = symbol_entry(alphabet, symbol, n, true, v);
+                    for (std::uint32_t k = rev | (v << n); k < size; k += std::uint32_t{1} << (n + extra)) storage[k] = e;
+                }
+            } else {
+                const std::uint32_t e = symbol_entry(alphabet, symbol, n);
+                for (std::uint32_t k = rev; k < size; k += std::uint32_t{1} << n) storage[k] = e;
+            }
+        }
+    }
+    if (max_len > tb) {
+        std::uint32_t next = size;
+        for (std::uint32_t prefix = 0; prefix < size; ++prefix) {
+            if (!sub_len[prefix]) continue;
+            const std::uint32_t bits = sub_len[prefix] - tb;
+            storage[prefix] = kExceptional | kSubtable | field(next, bits, 0);
+            std::fill(storage + next, storage + next + (std::uint32_t{1} << bits), kExceptional | kInvalid);
+            next += std::uint32_t{1} << bits;
+        }
+        for (unsigned n = tb + 1; n <= max_len; ++n) {
+            for (std::uint32_t j = 0; j < counts[n]; ++j) {
+                const std::uint32_t code = first[n] + j;
+                if (code >= (std::uint32_t{1} << n)) break;
+                const std::uint32_t rev = reverse_bits(code, n);
+                const std::uint32_t pointer = storage[rev & (size - 1)];
+                const std::uint32_t at = pointer >> 16;
+                const std::uint32_t span = std::uint32_t{1} << entry_shift(pointer);
+                const std::uint32_t e = symbol_entry(alphabet, sorted[offset[n] + j], n);
+                for (std::uint32_t k = rev >> tb; k < span; k += std::uint32_t{1} << (n - tb)) storage[at + k] = e;
+            }
+        }
+    }
+    if (alphabet == Alphabet::litlen && tb > 1) {
+        // Two literals in one entry when both codes fit the main table's bits. The second code
+        // starts right after the first; its entry, looked up with the bits that remain, is
+        // certain only when it is short enough to need none of the bits beyond them.
+        std::array<std::uint32_t, std::size_t{1} << kLitlenBits> single;
+        std::copy(storage, storage + size, single.begin());
+        for (std::uint32_t i = 0; i < size; ++i) {
+            const std::uint32_t e1 = single[i];
+            if (!(e1 & kLiterals)) continue;
+            const std::uint32_t l1 = entry_total(e1);
+            if (l1 >= tb) continue;
+            const std::uint32_t e2 = single[i >> l1];
+            if (!(e2 & kLiterals) || entry_total(e2) > tb - l1) continue;
+            storage[i] = kTwoLiterals | (first_literal(e2) << 24) | (first_literal(e1) << 16) | (l1 << 8) | (l1 + entry_total(e2));
+        }
+    }
+    return Code{storage, tb, max_len};
+}
+
+struct Tables {
+    std::array<std::uint32_t, kLitlenCap> litlen;
+    std::array<std::uint32_t, kDistCap> dist;
+    std::array<std::uint32_t, kCodeLengthCap> code_length;
+};
+
+std::vector<std::uint8_t> fixed_litlen_lengths() {
+    std::vector<std::uint8_t> lengths(288);
+    std::fill(lengths.begin(), lengths.begin() + 144, 8);
+    std::fill(lengths.begin() + 144, lengths.begin() + 256, 9);
+    std::fill(lengths.begin() + 256, lengths.begin() + 280, 7);
+    std::fill(lengths.begin() + 280, lengths.end(), 8);
+    return lengths;
+}
+
+struct FixedCodes {
+    std::array<std::uint32_t, kLitlenCap> litlen_storage{};
+    std::array<std::uint32_t, kDistCap> dist_storage{};
+    Code litlen, dist;
+    FixedCodes() {
+        litlen = build_code(Alphabet::litlen, fixed_litlen_lengths(), kLitlenBits, litlen_storage.data());
+        dist = build_code(Alphabet::distance, std::vector<std::uint8_t>(30, 5), kDistBits, dist_storage.data());
+    }
+};
+
+const FixedCodes& fixed_codes() {
+    static const FixedCodes codes;
+    return codes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input.
+
+std::uint64_t load_le64(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) v = std::byteswap(v);
+    return v;
 }
 
 // The bit cursor. Bits above `count` in `buf` are either zero or the true next bits of the
@@ -89,13 +315,14 @@ struct Bits {
         }
         return true;
     }
-    // Needs 8 readable bytes at `in`; leaves 56 to 63 bits held.
-    void refill_fast() {
-        buf |= load_le64(in) << count;
-        in += (63 - count) >> 3;
-        count |= 56;
+    // As many whole bytes as fit.
+    void fill_all() {
+        while (count <= 56 && in != end) {
+            buf |= std::uint64_t{*in++} << count;
+            count += 8;
+        }
     }
-    std::uint32_t peek(unsigned n) const { return static_cast<std::uint32_t>(buf & ((std::uint64_t{1} << n) - 1)); }
+    std::uint32_t peek(unsigned n) const { return static_cast<std::uint32_t>(buf & low_bits(n)); }
     void consume(unsigned n) {
         buf >>= n;
         count -= n;
@@ -109,59 +336,75 @@ struct Bits {
     }
 };
 
-inline std::uint32_t lookup(const Huffman& h, std::uint64_t bits) {
-    const std::uint32_t* t = h.table.data();
-    std::uint32_t e = t[bits & ((std::uint32_t{1} << h.table_bits) - 1)];
-    if (e & kEntrySubtable) {
-        std::uint32_t sub_bits = (e >> 8) & 15u;
-        e = t[(e >> 16) + ((bits >> h.table_bits) & ((std::uint32_t{1} << sub_bits) - 1))];
-    }
+// The entry for the bits at the cursor, following a subtable pointer.
+inline std::uint32_t lookup(const Code& c, std::uint64_t bits) {
+    std::uint32_t e = c.entries[bits & low_bits(c.bits)];
+    if (e & kSubtable) e = c.entries[(e >> 16) + ((bits >> c.bits) & low_bits(entry_shift(e)))];
     return e;
 }
 
-// Decodes one symbol exactly as a bit-at-a-time walk would, including where it stops: a code
-// that needs bits past the end of the input is an unexpected end, and so is a bit pattern that
-// matches nothing if the input ends before max_len bits.
-inline Fault decode_careful(const Huffman& h, Bits& b, std::uint32_t& symbol) {
-    b.fill(h.max_len);
-    std::uint32_t e = lookup(h, b.buf);
-    if (!(e & kEntryInvalid)) {
-        unsigned n = e & 31u;
-        if (n > b.count) return Fault::unexpected_end;
-        b.consume(n);
-        symbol = e >> 16;
-        return Fault::none;
-    }
-    return b.count >= h.max_len ? Fault::invalid_code : Fault::unexpected_end;
+// Checks an entry found with only `count` true bits held, exactly as a bit-at-a-time walk
+// would end: a code (with the extra bits that must follow it) that needs bits past the end
+// of the input is an unexpected end, and so is a pattern that matches nothing when the input
+// ends before max_len bits. `needed` is how many bits the caller will consume.
+inline Fault check_careful(const Code& c, std::uint32_t e, unsigned count, unsigned needed) {
+    if (e & kInvalid) return count >= c.max_len ? Fault::invalid_code : Fault::unexpected_end;
+    return needed > count ? Fault::unexpected_end : Fault::none;
 }
+
+// One symbol of a code-length code.
+Fault decode_plain(const Code& c, Bits& b, std::uint32_t& symbol) {
+    b.fill_all();
+    const std::uint32_t e = lookup(c, b.buf);
+    if (Fault f = check_careful(c, e, b.count, entry_total(e)); f != Fault::none) return f;
+    b.consume(entry_total(e));
+    symbol = e >> 16;
+    return Fault::none;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Output.
 
 // Where the output goes: either one growing buffer that keeps everything, or a fixed window
 // that hands the bytes on to an InflateSink and keeps only the last 32 KiB (all that a
 // back-reference can reach) plus room to write.
 class Output {
 public:
-    explicit Output(std::size_t size_hint) : hint_(size_hint) {}
-    explicit Output(InflateSink& sink) : sink_(&sink), buf_(kWindow + kWindowRoom) { point_at(0); }
+    static constexpr std::size_t kWindow = 32768;
+    static constexpr std::size_t kWindowRoom = 192 * 1024;
+    static constexpr std::size_t kWindowBuffer = kWindow + kWindowRoom;
+
+    // Keeping mode: the buffer starts at `size_hint` bytes. When it fills, the ratio of output
+    // to input so far predicts the whole stream's size, so that a stream of even content
+    // grows the buffer once.
+    Output(std::size_t size_hint, ByteView input) : hint_(size_hint), input_(input) {}
+    Output(InflateSink& sink, std::uint8_t* window) : sink_(&sink) {
+        start = p = window;
+        end = window + kWindowBuffer;
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
 
     std::uint8_t* p = nullptr;    // next byte to write
     std::uint8_t* end = nullptr;  // end of the writable space
     std::uint8_t* start = nullptr;
+    std::uint64_t base = 0;       // stream offset of start[0]
+    const std::uint8_t* input_at = nullptr;  // how far the input is read (keeping mode)
 
-    std::uint64_t total() const { return base_ + static_cast<std::uint64_t>(p - start); }
+    std::uint64_t total() const { return base + static_cast<std::uint64_t>(p - start); }
 
-    // Makes room for n more bytes (n at most kWindowRoom).
+    // Makes room for n more bytes (in window mode, n at most kWindowRoom).
     void room(std::size_t n) {
         if (static_cast<std::size_t>(end - p) >= n) return;
         const std::size_t used = static_cast<std::size_t>(p - start);
         if (!sink_) {
-            buf_.resize(std::max<std::size_t>({buf_.size() * 2, hint_, 4096, used + n}));
-            point_at(used);
+            grow(used, n);
             return;
         }
         // Only here is the window full: used > kWindow, since kWindowRoom >= n.
         hand_over();
         std::memmove(start, p - kWindow, kWindow);
-        base_ += used - kWindow;
+        base += used - kWindow;
         p = start + kWindow;
         handed_ = kWindow;
     }
@@ -175,136 +418,316 @@ public:
 
     // The whole output (keeping mode).
     Bytes take_all() {
-        buf_.resize(static_cast<std::size_t>(p - start));
-        return std::move(buf_);
+        const std::size_t used = static_cast<std::size_t>(p - start);
+        buffer_.resize(used);
+        // A guess far above the real size is not kept as spare capacity.
+        if (buffer_.capacity() / 2 > used + 4096) buffer_.shrink_to_fit();
+        return std::move(buffer_);
     }
 
-    static constexpr std::size_t kWindow = 32768;
-    static constexpr std::size_t kWindowRoom = 64 * 1024;
-
 private:
-    void point_at(std::size_t used) {
-        start = buf_.data();
+    void grow(std::size_t used, std::size_t n) {
+        std::size_t capacity = std::max({buffer_.size() + buffer_.size() / 2, hint_, std::size_t{4096}, used + n});
+        const std::size_t read = input_at ? static_cast<std::size_t>(input_at - input_.data()) : 0;
+        if (!buffer_.empty() && read > 0 && read < input_.size()) {
+            const double predicted = static_cast<double>(used) * static_cast<double>(input_.size()) / static_cast<double>(read);
+            // No stream gives more than 1032 bytes per input byte (a 258-byte match in 2 bits).
+            const double bound = 1032.0 * static_cast<double>(input_.size()) + 4096.0;
+            capacity = std::max(capacity, static_cast<std::size_t>(std::min(predicted * 1.125 + 65536.0, bound)));
+        }
+        buffer_.resize(capacity);
+        start = buffer_.data();
         p = start + used;
-        end = start + buf_.size();
+        end = start + capacity;
     }
 
     InflateSink* sink_ = nullptr;
     std::size_t hint_ = 0;
-    Bytes buf_;
-    std::uint64_t base_ = 0;     // stream offset of start[0]
-    std::size_t handed_ = 0;     // bytes of the buffer the sink has seen
+    ByteView input_;
+    Bytes buffer_;
+    std::size_t handed_ = 0;  // bytes of the buffer the sink has seen
 };
 
-// Room the fast loop wants before each step: the longest match plus the overshoot of the
-// 8-byte copies.
-constexpr std::size_t kFastRoom = 258 + 16;
-// Input the fast loop wants: one 8-byte load.
-constexpr std::ptrdiff_t kFastInput = 8;
-
+// Copies a back-reference of `length` bytes from `distance` bytes back. Writes whole words, and
+// the first 32 bytes whatever the length (most matches are short, and a copy without a loop
+// has no loop exit to mispredict), so up to 31 bytes past the end may be overwritten with
+// junk. Short distances repeat a pattern: the output is periodic with the distance, so a copy
+// may read from any multiple of it.
 inline void copy_match(std::uint8_t* dst, std::size_t distance, std::size_t length) {
+    std::uint8_t* const stop = dst + length;
     const std::uint8_t* src = dst - distance;
+    if (distance >= 16) {
+        // Each 16-byte load reads only bytes already written.
+        std::memcpy(dst, src, 16);
+        std::memcpy(dst + 16, src + 16, 16);
+        dst += 32;
+        src += 32;
+        while (dst < stop) {
+            std::memcpy(dst, src, 16);
+            dst += 16;
+            src += 16;
+        }
+        return;
+    }
     if (distance >= 8) {
-        // Chunks of 8 never read bytes that this copy has yet to write.
-        std::uint8_t* stop = dst + length;
-        do {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + 8, src + 8, 8);
+        std::memcpy(dst + 16, src + 16, 8);
+        std::memcpy(dst + 24, src + 24, 8);
+        dst += 32;
+        src += 32;
+        while (dst < stop) {
             std::memcpy(dst, src, 8);
             dst += 8;
             src += 8;
-        } while (dst < stop);
-    } else if (distance == 1) {
-        std::memset(dst, *src, length);
-    } else {
-        for (std::size_t k = 0; k < length; ++k) dst[k] = src[k];
+        }
+        return;
     }
+    std::uint64_t pattern = 0;
+    switch (distance) {
+    case 1: pattern = std::uint64_t{*src} * 0x0101010101010101ull; break;
+    case 2: {
+        std::uint16_t v;
+        std::memcpy(&v, src, 2);
+        pattern = std::uint64_t{v} * 0x0001000100010001ull;
+        break;
+    }
+    case 4: {
+        std::uint32_t v;
+        std::memcpy(&v, src, 4);
+        pattern = std::uint64_t{v} * 0x0000000100000001ull;
+        break;
+    }
+    default: {
+        // 3, 5, 6, 7: write bytes one by one until a multiple of the distance of at least 8
+        // lies behind, then copy words from that far back.
+        const std::size_t wide = distance * ((8 + distance - 1) / distance);
+        std::uint8_t* const words_from = std::min(stop, dst + (wide - distance));
+        while (dst < words_from) *dst++ = *src++;
+        while (dst < stop) {
+            std::memcpy(dst, dst - wide, 8);
+            dst += 8;
+        }
+        return;
+    }
+    }
+    if constexpr (std::endian::native == std::endian::big) pattern = std::byteswap(pattern);
+    std::uint8_t block[32];
+    for (int k = 0; k < 32; k += 8) std::memcpy(block + k, &pattern, 8);
+    std::memcpy(dst, block, 32);
+    dst += 32;
+    while (dst < stop) {
+        std::memcpy(dst, block, 16);
+        dst += 16;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Block bodies.
+
+// Room the fast loop wants before each step: the longest match, the junk its word copies may
+// write past it, and a few literals.
+constexpr std::size_t kFastRoom = 258 + 32 + 8;
+// Input the fast loop wants: two 8-byte refills, the second up to 7 bytes after the first.
+constexpr std::ptrdiff_t kFastInput = 16;
+
+// Decodes symbols while at least kFastInput bytes of input and kFastRoom bytes of room remain,
+// without checking either on the way. Returns Fault::none with `done` false when it stops
+// for want of input or room. Compiled twice: for the baseline processor and, where the
+// processor has them, with the shift and mask instructions of BMI2, which take their count
+// from any register and so shorten the dependency chain from one table entry to the next.
+[[gnu::always_inline]] inline Fault decode_fast_body(Bits& bits, const Code& litlen, const Code& dist, Output& out,
+                                                     bool& done) {
+    if (bits.end - bits.in < kFastInput || out.end - out.p < static_cast<std::ptrdiff_t>(kFastRoom)) return Fault::none;
+    // Local copies: stores through the output pointer could alias the cursor's fields.
+    const std::uint8_t* in = bits.in;
+    std::uint64_t buf = bits.buf;
+    // Only the low six bits count: whole entries are subtracted from it (their low six bits
+    // being the bits they take), and the borrows never reach down.
+    std::uint32_t count = bits.count;
+    std::uint8_t* op = out.p;
+    const std::uint8_t* const in_limit = bits.end - kFastInput;
+    std::uint8_t* const out_limit = out.end - kFastRoom;
+    const std::uint8_t* const window_start = out.start;
+    const std::uint64_t window_base = out.base;
+    const std::uint32_t* const lt = litlen.entries;
+    const std::uint32_t* const dt = dist.entries;
+    const unsigned lit_bits = litlen.bits, dist_bits = dist.bits;
+    const std::uint64_t lit_mask = low_bits(lit_bits);
+    const std::uint64_t dist_mask = low_bits(dist_bits);
+    Fault fault = Fault::none;
+
+    auto refill = [&] {
+        buf |= load_le64(in) << (count & 63u);
+        in += 7 - ((count >> 3) & 7u);
+        count |= 56;
+    };
+    auto consume = [&](std::uint32_t e) {
+        buf >>= static_cast<std::uint8_t>(e);
+        count -= e;
+    };
+    // A length or distance: the base plus the extra bits that follow the code.
+    auto value = [&](std::uint32_t e) {
+        const std::uint64_t taken = buf & ((std::uint64_t{1} << static_cast<std::uint8_t>(e)) - 1);
+        return (e >> 16) + static_cast<std::uint32_t>(taken >> static_cast<std::uint8_t>(e >> 8));
+    };
+    auto put_literals = [&](std::uint32_t e) {
+        const auto both = static_cast<std::uint16_t>(e >> 16);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(op, &both, 2);
+        } else {
+            op[0] = static_cast<std::uint8_t>(both);
+            op[1] = static_cast<std::uint8_t>(both >> 8);
+        }
+        op += (e >> 14) & 3u;
+    };
+
+    refill();
+    // The entry for the next bits is looked up ahead, whenever at least a main table's worth
+    // of true bits is held, so that it is ready when the loop comes round.
+    std::uint32_t e = lt[buf & lit_mask];
+    do {
+        refill();  // at least 56 bits
+        if (e & kLiterals) {
+            // Up to three entries of one or two literals: 33 bits at most.
+            consume(e);
+            put_literals(e);
+            e = lt[buf & lit_mask];
+            if (e & kLiterals) {
+                consume(e);
+                put_literals(e);
+                e = lt[buf & lit_mask];
+                if (e & kLiterals) {
+                    consume(e);
+                    put_literals(e);
+                    e = lt[buf & lit_mask];
+                }
+            }
+            continue;
+        }
+        if (e & kExceptional) {
+            if (e & kSubtable) {
+                e = lt[(e >> 16) + ((buf >> lit_bits) & low_bits(entry_shift(e)))];
+                if (e & kLiterals) {
+                    consume(e);
+                    *op++ = static_cast<std::uint8_t>(first_literal(e));
+                    e = lt[buf & lit_mask];
+                    continue;
+                }
+            }
+            if (e & kExceptional) {
+                if (e & kEndOfBlock) {
+                    consume(e);
+                    done = true;
+                } else {
+                    fault = (e & kInvalid) ? Fault::invalid_code : Fault::bad_length;
+                }
+                break;
+            }
+        }
+        // A length (20 bits at most) and a distance (28 bits at most) fit the 56 bits held.
+        const std::size_t length = value(e);
+        consume(e);
+        std::uint32_t d = dt[buf & dist_mask];
+        if (d & kExceptional) {
+            if (d & kSubtable) d = dt[(d >> 16) + ((buf >> dist_bits) & low_bits(entry_shift(d)))];
+            if (d & kExceptional) {
+                fault = (d & kInvalid) ? Fault::invalid_code : Fault::bad_distance;
+                break;
+            }
+        }
+        const std::size_t distance = value(d);
+        consume(d);
+        refill();
+        e = lt[buf & lit_mask];
+        if (distance > static_cast<std::size_t>(op - window_start) &&
+            distance > window_base + static_cast<std::uint64_t>(op - window_start)) {
+            fault = Fault::past_start;
+            break;
+        }
+        copy_match(op, distance, length);
+        op += length;
+    } while (in <= in_limit && op <= out_limit);
+    bits.in = in;
+    bits.buf = buf;
+    bits.count = count & 63u;
+    out.p = op;
+    return fault;
+}
+
+Fault decode_fast_baseline(Bits& bits, const Code& litlen, const Code& dist, Output& out, bool& done) {
+    return decode_fast_body(bits, litlen, dist, out, done);
+}
+
+#if STORMREND_BMI2_PATH
+__attribute__((target("bmi2"))) Fault decode_fast_bmi2(Bits& bits, const Code& litlen, const Code& dist, Output& out,
+                                                       bool& done) {
+    return decode_fast_body(bits, litlen, dist, out, done);
+}
+#endif
+
+using DecodeFast = Fault (*)(Bits&, const Code&, const Code&, Output&, bool&);
+
+DecodeFast choose_decode_fast() {
+#if STORMREND_BMI2_PATH
+    if (__builtin_cpu_supports("bmi2")) return decode_fast_bmi2;
+#endif
+    return decode_fast_baseline;
+}
+
+const DecodeFast decode_fast = choose_decode_fast();
+
+// One literal, match or end of block, every read checked: near the end of the input or of
+// the output space. Sets `done` at the end of the block.
+Fault decode_careful(Bits& b, const Code& litlen, const Code& dist, Output& out, bool& done) {
+    b.fill_all();
+    const std::uint32_t e = lookup(litlen, b.buf);
+    if (e & kLiterals) {
+        // Only the first literal of a pair: the second may lie past the end of the input.
+        if (Fault f = check_careful(litlen, e, b.count, entry_shift(e)); f != Fault::none) return f;
+        b.consume(entry_shift(e));
+        out.room(1);
+        *out.p++ = static_cast<std::uint8_t>(first_literal(e));
+        return Fault::none;
+    }
+    if (Fault f = check_careful(litlen, e, b.count, entry_total(e)); f != Fault::none) return f;
+    if (e & kExceptional) {
+        if (e & kEndOfBlock) {
+            b.consume(entry_total(e));
+            done = true;
+            return Fault::none;
+        }
+        return Fault::bad_length;
+    }
+    const std::size_t length = (e >> 16) + static_cast<std::uint32_t>((b.buf & low_bits(entry_total(e))) >> entry_shift(e));
+    b.consume(entry_total(e));
+    b.fill_all();
+    const std::uint32_t d = lookup(dist, b.buf);
+    if (Fault f = check_careful(dist, d, b.count, entry_total(d)); f != Fault::none) return f;
+    if (d & kExceptional) return Fault::bad_distance;
+    const std::size_t distance = (d >> 16) + static_cast<std::uint32_t>((b.buf & low_bits(entry_total(d))) >> entry_shift(d));
+    b.consume(entry_total(d));
+    if (distance > out.total()) return Fault::past_start;
+    out.room(length + 32);
+    copy_match(out.p, distance, length);
+    out.p += length;
+    return Fault::none;
 }
 
 // One Huffman-coded block body.
-Fault decode_block(Bits& b, const Huffman& litlen, const Huffman& dist, Output& out) {
+Fault decode_block(Bits& b, const Code& litlen, const Code& dist, Output& out) {
+    bool done = false;
     for (;;) {
-        if (b.end - b.in >= kFastInput && static_cast<std::size_t>(out.end - out.p) >= kFastRoom) {
-            // Enough input for every bit of one literal or match, and room for its bytes: no
-            // checks of the input's end are needed below.
-            b.refill_fast();
-            std::uint32_t e = lookup(litlen, b.buf);
-            if (e & kEntryInvalid) return Fault::invalid_code;
-            b.consume(e & 31u);
-            std::uint32_t sym = e >> 16;
-            if (sym < 256) {
-                *out.p++ = static_cast<std::uint8_t>(sym);
-                // Still at least 41 bits held: room for another literal's code.
-                e = lookup(litlen, b.buf);
-                if (e & kEntryInvalid) return Fault::invalid_code;
-                sym = e >> 16;
-                if (sym >= 256) continue;  // decode it again after the next refill
-                b.consume(e & 31u);
-                *out.p++ = static_cast<std::uint8_t>(sym);
-                continue;
-            }
-            if (sym == 256) return Fault::none;
-            std::uint32_t m = sym - 257;
-            if (m >= kLengthBase.size()) return Fault::bad_length;
-            std::size_t length = kLengthBase[m] + b.peek(kLengthExtra[m]);
-            b.consume(kLengthExtra[m]);
-            e = lookup(dist, b.buf);
-            if (e & kEntryInvalid) return Fault::invalid_code;
-            b.consume(e & 31u);
-            std::uint32_t dsym = e >> 16;
-            if (dsym >= kDistBase.size()) return Fault::bad_distance;
-            std::size_t distance = kDistBase[dsym] + b.peek(kDistExtra[dsym]);
-            b.consume(kDistExtra[dsym]);
-            if (distance > out.total()) return Fault::past_start;
-            copy_match(out.p, distance, length);
-            out.p += length;
-            continue;
-        }
-
-        // Near the end of the input or of the output space: every read checked.
-        std::uint32_t sym = 0;
-        if (Fault f = decode_careful(litlen, b, sym); f != Fault::none) return f;
-        if (sym < 256) {
-            out.room(1);
-            *out.p++ = static_cast<std::uint8_t>(sym);
-            continue;
-        }
-        if (sym == 256) return Fault::none;
-        std::uint32_t m = sym - 257;
-        if (m >= kLengthBase.size()) return Fault::bad_length;
-        std::uint32_t extra = 0;
-        if (!b.read(kLengthExtra[m], extra)) return Fault::unexpected_end;
-        std::size_t length = kLengthBase[m] + extra;
-        std::uint32_t dsym = 0;
-        if (Fault f = decode_careful(dist, b, dsym); f != Fault::none) return f;
-        if (dsym >= kDistBase.size()) return Fault::bad_distance;
-        if (!b.read(kDistExtra[dsym], extra)) return Fault::unexpected_end;
-        std::size_t distance = kDistBase[dsym] + extra;
-        if (distance > out.total()) return Fault::past_start;
-        out.room(kFastRoom);
-        copy_match(out.p, distance, length);
-        out.p += length;
+        if (Fault f = decode_fast(b, litlen, dist, out, done); f != Fault::none || done) return f;
+        out.input_at = b.in;
+        if (Fault f = decode_careful(b, litlen, dist, out, done); f != Fault::none || done) return f;
+        // Near the end of the output space the careful step has made room; the fast loop
+        // can go on.
+        if (b.end - b.in >= kFastInput) out.room(kFastRoom);
     }
 }
 
-std::vector<std::uint8_t> fixed_litlen_lengths() {
-    std::vector<std::uint8_t> lengths(288);
-    std::fill(lengths.begin(), lengths.begin() + 144, 8);
-    std::fill(lengths.begin() + 144, lengths.begin() + 256, 9);
-    std::fill(lengths.begin() + 256, lengths.begin() + 280, 7);
-    std::fill(lengths.begin() + 280, lengths.end(), 8);
-    return lengths;
-}
-
-const Huffman& fixed_litlen() {
-    static const Huffman code = Huffman::from_lengths(fixed_litlen_lengths());
-    return code;
-}
-
-const Huffman& fixed_dist() {
-    static const Huffman code = Huffman::from_lengths(std::vector<std::uint8_t>(30, 5));
-    return code;
-}
-
-Fault decode_dynamic(Bits& b, Output& out) {
+Fault decode_dynamic(Bits& b, Tables& tables, Output& out) {
     std::uint32_t hlit = 0, hdist = 0, hclen = 0;
     if (!b.read(5, hlit) || !b.read(5, hdist) || !b.read(4, hclen)) return Fault::unexpected_end;
     std::array<std::uint8_t, 19> cl_lengths{};
@@ -313,14 +736,14 @@ Fault decode_dynamic(Bits& b, Output& out) {
         if (!b.read(3, len)) return Fault::unexpected_end;
         cl_lengths[kCodeLengthOrder[k]] = static_cast<std::uint8_t>(len);
     }
-    const Huffman cl_code = Huffman::from_lengths(cl_lengths);
+    const Code cl_code = build_code(Alphabet::plain, cl_lengths, kCodeLengthBits, tables.code_length.data());
     const std::size_t nlit = hlit + 257;
     const std::size_t total = nlit + hdist + 1;
     std::array<std::uint8_t, 288 + 32> lengths{};
     std::size_t i = 0;
     while (i < total) {
         std::uint32_t sym = 0;
-        if (Fault f = decode_careful(cl_code, b, sym); f != Fault::none) return f;
+        if (Fault f = decode_plain(cl_code, b, sym); f != Fault::none) return f;
         if (sym <= 15) {
             lengths[i++] = static_cast<std::uint8_t>(sym);
         } else if (sym == 16) {
@@ -342,12 +765,13 @@ Fault decode_dynamic(Bits& b, Output& out) {
             return Fault::bad_code_length;
         }
     }
-    const Huffman litlen = Huffman::from_lengths(std::span(lengths).first(nlit));
-    const Huffman dist = Huffman::from_lengths(std::span(lengths).subspan(nlit, hdist + 1));
+    const Code litlen = build_code(Alphabet::litlen, std::span(lengths).first(nlit), kLitlenBits, tables.litlen.data());
+    const Code dist =
+        build_code(Alphabet::distance, std::span(lengths).subspan(nlit, hdist + 1), kDistBits, tables.dist.data());
     return decode_block(b, litlen, dist, out);
 }
 
-Fault inflate_stream(ByteView data, Output& out) {
+Fault inflate_stream(ByteView data, Tables& tables, Output& out) {
     Bits b{data.data(), data.data() + data.size()};
     for (;;) {
         std::uint32_t header = 0;
@@ -365,18 +789,20 @@ Fault inflate_stream(ByteView data, Output& out) {
             std::size_t len = b.in[0] | (std::size_t{b.in[1]} << 8);
             b.in += 4;  // NLEN is not compared with LEN
             if (static_cast<std::size_t>(b.end - b.in) < len) return Fault::stored_overruns;
+            out.input_at = b.in;
             while (len > 0) {
-                out.room(std::min<std::size_t>(len, Output::kWindow));
-                std::size_t part = std::min(len, static_cast<std::size_t>(out.end - out.p));
+                out.room(std::min(len, Output::kWindowRoom));
+                const std::size_t part = std::min(len, static_cast<std::size_t>(out.end - out.p));
                 std::memcpy(out.p, b.in, part);
                 out.p += part;
                 b.in += part;
                 len -= part;
             }
         } else if (type == 1) {
-            f = decode_block(b, fixed_litlen(), fixed_dist(), out);
+            const FixedCodes& fixed = fixed_codes();
+            f = decode_block(b, fixed.litlen, fixed.dist, out);
         } else if (type == 2) {
-            f = decode_dynamic(b, out);
+            f = decode_dynamic(b, tables, out);
         } else {
             f = Fault::reserved_type;
         }
@@ -385,7 +811,42 @@ Fault inflate_stream(ByteView data, Output& out) {
     }
 }
 
+// The lengths a Huffman was built from, one per symbol up to its largest symbol.
+std::vector<std::uint8_t> lengths_of(const Huffman& h) {
+    std::vector<std::uint8_t> lengths;
+    std::size_t at = 0;
+    for (std::size_t n = 1; n < 16; ++n) {
+        for (std::uint16_t k = 0; k < h.counts[n] && at < h.symbols.size(); ++k, ++at) {
+            const std::uint16_t symbol = h.symbols[at];
+            if (symbol >= lengths.size()) lengths.resize(symbol + 1u, 0);
+            lengths[symbol] = static_cast<std::uint8_t>(n);
+        }
+    }
+    return lengths;
+}
+
 }  // namespace
+
+struct Inflater::State {
+    Tables tables;  // filled for each dynamic block; never read before
+    std::unique_ptr<std::uint8_t[]> window;
+};
+
+Inflater::Inflater() : state_(std::make_unique_for_overwrite<State>()) {}
+Inflater::~Inflater() = default;
+Inflater::Inflater(Inflater&&) noexcept = default;
+Inflater& Inflater::operator=(Inflater&&) noexcept = default;
+
+std::expected<std::uint64_t, std::string> Inflater::run(ByteView bytes, InflateSink& sink) {
+    if (bytes.size() < 2) return std::unexpected(std::string("zlib stream too short"));
+    if (!state_->window) state_->window = std::make_unique_for_overwrite<std::uint8_t[]>(Output::kWindowBuffer);
+    Output out(sink, state_->window.get());
+    if (Fault f = inflate_stream(bytes.subspan(2), state_->tables, out); f != Fault::none) {
+        return std::unexpected(fault_text(f));
+    }
+    out.hand_over();
+    return out.total();
+}
 
 Huffman Huffman::from_lengths(std::span<const std::uint8_t> lengths) {
     Huffman h;
@@ -399,58 +860,8 @@ Huffman Huffman::from_lengths(std::span<const std::uint8_t> lengths) {
     std::array<std::uint16_t, 17> offset{};
     for (std::size_t n = 1; n < 16; ++n) offset[n + 1] = static_cast<std::uint16_t>(offset[n] + h.counts[n]);
     h.symbols.resize(offset[16]);
-    {
-        auto next = offset;
-        for (std::size_t s = 0; s < lengths.size(); ++s) {
-            if (lengths[s]) h.symbols[next[lengths[s]]++] = static_cast<std::uint16_t>(s);
-        }
-    }
-
-    // The table holds, for each bit pattern, the code a bit-serial walk would stop at. In that
-    // walk, codes of length n are the n-bit values first[n] .. first[n] + counts[n] - 1; values
-    // of 2^n and more can never be read, which is how an over-subscribed code loses symbols.
-    // A reachable code never has a shorter code as its prefix, so the entries never collide.
-    const unsigned primary = lengths.size() > 32 ? 10u : 8u;
-    const unsigned tb = std::min<unsigned>(h.max_len, primary);
-    h.table_bits = static_cast<std::uint8_t>(tb);
-    h.table.assign(std::size_t{1} << tb, kEntryInvalid);
-    std::array<std::uint32_t, 16> first{};
-    for (std::size_t n = 1; n < 15; ++n) first[n + 1] = (first[n] + h.counts[n]) << 1;
-    std::array<std::uint8_t, 1024> sub_len{};  // longest code below each primary entry
-    for (unsigned n = 1; n <= h.max_len; ++n) {
-        for (std::uint32_t j = 0; j < h.counts[n]; ++j) {
-            const std::uint32_t code = first[n] + j;
-            if (code >= (std::uint32_t{1} << n)) break;
-            const std::uint32_t rev = reverse_bits(code, n);
-            if (n <= tb) {
-                const std::uint32_t entry = (std::uint32_t{h.symbols[offset[n] + j]} << 16) | n;
-                for (std::uint32_t k = rev; k < h.table.size(); k += std::uint32_t{1} << n) h.table[k] = entry;
-            } else {
-                auto& longest = sub_len[rev & ((1u << tb) - 1)];
-                longest = static_cast<std::uint8_t>(std::max<unsigned>(longest, n));
-            }
-        }
-    }
-    if (h.max_len > tb) {
-        for (std::uint32_t prefix = 0; prefix < (1u << tb); ++prefix) {
-            if (!sub_len[prefix]) continue;
-            const unsigned bits = sub_len[prefix] - tb;
-            const auto at = static_cast<std::uint32_t>(h.table.size());
-            h.table[prefix] = (at << 16) | (bits << 8) | kEntrySubtable;
-            h.table.resize(at + (std::size_t{1} << bits), kEntryInvalid);
-        }
-        for (unsigned n = tb + 1; n <= h.max_len; ++n) {
-            for (std::uint32_t j = 0; j < h.counts[n]; ++j) {
-                const std::uint32_t code = first[n] + j;
-                if (code >= (std::uint32_t{1} << n)) break;
-                const std::uint32_t rev = reverse_bits(code, n);
-                const std::uint32_t pointer = h.table[rev & ((1u << tb) - 1)];
-                const std::uint32_t at = pointer >> 16;
-                const std::uint32_t size = std::uint32_t{1} << ((pointer >> 8) & 15u);
-                const std::uint32_t entry = (std::uint32_t{h.symbols[offset[n] + j]} << 16) | n;
-                for (std::uint32_t k = rev >> tb; k < size; k += std::uint32_t{1} << (n - tb)) h.table[at + k] = entry;
-            }
-        }
+    for (std::size_t s = 0; s < lengths.size(); ++s) {
+        if (lengths[s]) h.symbols[offset[lengths[s]]++] = static_cast<std::uint16_t>(s);
     }
     return h;
 }
@@ -485,22 +896,32 @@ std::expected<std::uint16_t, std::string> huffman_decode(const Huffman& table, D
 
 std::expected<void, std::string> inflate_block(DeflateInput& input, const Huffman& litlen, const Huffman& dist,
                                                std::vector<std::uint8_t>& output) {
+    auto litlen_storage = std::make_unique_for_overwrite<std::uint32_t[]>(kLitlenCap);
+    auto dist_storage = std::make_unique_for_overwrite<std::uint32_t[]>(kDistCap);
+    const auto litlen_lengths = lengths_of(litlen);
+    const auto dist_lengths = lengths_of(dist);
+    if (litlen_lengths.size() > 288 || dist_lengths.size() > 32) {
+        return std::unexpected(std::string("deflate: code has more symbols than its alphabet"));
+    }
+    const Code litlen_code = build_code(Alphabet::litlen, litlen_lengths, kLitlenBits, litlen_storage.get());
+    const Code dist_code = build_code(Alphabet::distance, dist_lengths, kDistBits, dist_storage.get());
+
     Bits b{input.data.data() + input.position, input.data.data() + input.data.size(), input.bit_buffer,
            input.bit_count};
-    b.buf &= b.count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << b.count) - 1;
-    Output out(output.size() * 2);
+    b.buf &= b.count >= 64 ? ~std::uint64_t{0} : low_bits(b.count);
+    Output out(output.size() * 2, {});
     out.room(output.size() + kFastRoom);
     if (!output.empty()) std::memcpy(out.p, output.data(), output.size());
     out.p += output.size();
     const std::uint8_t* entry_in = b.in;
-    Fault f = decode_block(b, litlen, dist, out);
+    Fault f = decode_block(b, litlen_code, dist_code, out);
     // Hand back whole unused bytes so that the cursor reads as if fetched one at a time.
     while (b.count >= 8 && b.in > entry_in) {
         --b.in;
         b.count -= 8;
     }
     input.position = static_cast<std::size_t>(b.in - input.data.data());
-    input.bit_buffer = b.count >= 64 ? b.buf : b.buf & ((std::uint64_t{1} << b.count) - 1);
+    input.bit_buffer = b.count >= 64 ? b.buf : b.buf & low_bits(b.count);
     input.bit_count = b.count;
     if (f != Fault::none) return std::unexpected(fault_text(f));
     output.assign(out.start, out.p);
@@ -509,17 +930,17 @@ std::expected<void, std::string> inflate_block(DeflateInput& input, const Huffma
 
 std::expected<Bytes, std::string> inflate(ByteView bytes) {
     if (bytes.size() < 2) return std::unexpected(std::string("zlib stream too short"));
-    Output out(bytes.size() * 4);
-    if (Fault f = inflate_stream(bytes.subspan(2), out); f != Fault::none) return std::unexpected(fault_text(f));
+    auto tables = std::make_unique_for_overwrite<Tables>();
+    Output out(bytes.size() * 4, bytes);
+    if (Fault f = inflate_stream(bytes.subspan(2), *tables, out); f != Fault::none) {
+        return std::unexpected(fault_text(f));
+    }
     return out.take_all();
 }
 
 std::expected<std::uint64_t, std::string> inflate_to(ByteView bytes, InflateSink& sink) {
-    if (bytes.size() < 2) return std::unexpected(std::string("zlib stream too short"));
-    Output out(sink);
-    if (Fault f = inflate_stream(bytes.subspan(2), out); f != Fault::none) return std::unexpected(fault_text(f));
-    out.hand_over();
-    return out.total();
+    Inflater inflater;
+    return inflater.run(bytes, sink);
 }
 
 std::expected<InflatedPrefix, std::string> inflate_prefix(ByteView bytes, std::size_t keep) {

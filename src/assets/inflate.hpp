@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <expected>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,21 +15,18 @@ namespace stormrend_oathfall_pc {
 
 struct DeflateInput;
 
-// One canonical prefix code.
+// One canonical prefix code, as a bit-at-a-time walk reads it.
 struct Huffman {
     std::vector<std::uint16_t> symbols;     // coded symbols in canonical code order
     std::array<std::uint16_t, 16> counts{}; // counts[n] = symbols with code length n; counts[0] = 0
     std::uint8_t max_len = 0;
-    // Lookup table for decoding several bits at once: 2^table_bits entries indexed by the next
-    // input bits, then subtables for the longer codes. Built by from_lengths.
-    std::vector<std::uint32_t> table;
-    std::uint8_t table_bits = 0;
 
     // One length (0..15, 0 = no code) per symbol. Incomplete and over-subscribed codes are
     // built as they come; only a bit sequence that matches no code fails when decoding.
     static Huffman from_lengths(std::span<const std::uint8_t> lengths);
 
-    // Decodes one symbol, or fails with "deflate: unexpected end" / "deflate: invalid huffman code".
+    // Decodes one symbol one bit at a time, or fails with "deflate: unexpected end" /
+    // "deflate: invalid huffman code".
     static std::expected<std::uint16_t, std::string> decode(const Huffman& table, DeflateInput& input);
 };
 
@@ -49,17 +48,36 @@ std::expected<void, std::string> inflate_block(DeflateInput& input, const Huffma
 // The whole stream, or one of the decoder's message texts.
 std::expected<Bytes, std::string> inflate(ByteView bytes);
 
-// Receives a stream's output in order, piece by piece, while the stream is decoded.
+// Receives a stream's output in order, piece by piece, while the stream is decoded. A piece
+// stays readable only during the call.
 class InflateSink {
 public:
     virtual ~InflateSink() = default;
     virtual void take(ByteView piece) = 0;
 };
 
-// Decodes and checks the whole stream exactly as inflate() does (same errors at the same
-// points) while holding only the 32 KiB that back-references can reach plus some room; every
-// output byte goes to `sink` once. Returns the number of output bytes. After a failure the
-// sink has seen part of the output.
+// Decodes streams into a sink while holding only the 32 KiB that back-references can reach
+// plus room to write. Its tables and window are kept from one stream to the next, so a caller
+// with many streams allocates them once.
+class Inflater {
+public:
+    Inflater();
+    ~Inflater();
+    Inflater(Inflater&&) noexcept;
+    Inflater& operator=(Inflater&&) noexcept;
+
+    // Decodes and checks the whole stream exactly as inflate() does (same errors at the same
+    // points); every output byte goes to `sink` once. Returns the number of output bytes. After
+    // a failure the sink has seen part of the output.
+    std::expected<std::uint64_t, std::string> run(ByteView bytes, InflateSink& sink);
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+// One Inflater::run with a fresh Inflater.
 std::expected<std::uint64_t, std::string> inflate_to(ByteView bytes, InflateSink& sink);
 
 // The first `keep` bytes of a stream's output, the stream still decoded and checked to its end;
