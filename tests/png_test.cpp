@@ -12,6 +12,7 @@
 
 #include "assets/inflate.hpp"
 #include "assets/png.hpp"
+#include "assets/png_rows.hpp"
 #include "test_support.hpp"
 
 namespace stormrend_oathfall_pc {
@@ -249,6 +250,102 @@ TEST(Png, EveryFilterTypeAgainstLibpng) {
         auto ours = decode_png(file);
         ASSERT_TRUE(ours) << ours.error();
         EXPECT_EQ(ours->pixels, *expected);
+    }
+}
+
+// Rows of every width up to a few vector groups, every filter type, over bytes that are often
+// 0 or 255 (so that Paeth's distances tie): the vector code (both the baseline and the widest
+// the processor has) must give exactly the bytes and pixels of the byte-by-byte code.
+TEST(Png, RowReconstructionMatchesThePlainCode) {
+    std::mt19937 rng(41);
+    auto byte = [&rng] {
+        const unsigned r = rng() % 8;
+        return static_cast<std::uint8_t>(r == 0 ? 0 : r == 1 ? 255 : r == 2 ? 128 : rng());
+    };
+    for (bool baseline : {true, false}) {
+        use_baseline_png_code(baseline);
+        for (std::size_t width = 1; width <= 41; ++width) {
+            const std::size_t stride = width * 4;
+            for (unsigned filter = 0; filter <= 4; ++filter) {
+                Bytes src(stride), prev(stride);
+                for (auto& b : src) b = byte();
+                for (auto& b : prev) b = byte();
+                Bytes cur(stride, 0xEE), expected_cur(stride, 0xEE);
+                std::vector<std::uint32_t> out(width + 1, 0xDEADBEEFu), expected(width + 1, 0xDEADBEEFu);
+                png_rows::rgba_row(filter, src.data(), prev.data(), cur.data(), out.data(), width);
+                png_rows::rgba_row_plain(filter, src.data(), prev.data(), expected_cur.data(), expected.data(), width);
+                ASSERT_EQ(cur, expected_cur) << "width " << width << " filter " << filter << " baseline " << baseline;
+                ASSERT_EQ(out, expected) << "width " << width << " filter " << filter << " baseline " << baseline;
+            }
+        }
+    }
+    use_baseline_png_code(false);
+
+    // Palette rows: reconstructed as bytes, then looked up.
+    std::array<std::uint32_t, 256> lut{};
+    for (std::size_t k = 0; k < 256; ++k) lut[k] = 0x01000000u * static_cast<std::uint32_t>(k) + 0x00102030u;
+    for (unsigned filter = 0; filter <= 4; ++filter) {
+        const std::size_t width = 37;
+        Bytes src(width), prev(width), cur(width);
+        for (auto& b : src) b = byte();
+        for (auto& b : prev) b = byte();
+        std::vector<std::uint32_t> out(width);
+        png_rows::index_row(filter, src.data(), prev.data(), cur.data(), lut.data(), out.data(), width);
+        for (std::size_t x = 0; x < width; ++x) {
+            const int a = x ? cur[x - 1] : 0, up = prev[x], c = x ? prev[x - 1] : 0;
+            const int p = a + up - c, pa = std::abs(p - a), pb = std::abs(p - up), pc = std::abs(p - c);
+            const int predictor = filter == 0   ? 0
+                                  : filter == 1 ? a
+                                  : filter == 2 ? up
+                                  : filter == 3 ? (a + up) / 2
+                                                : ((pa <= pb && pa <= pc) ? a : (pb <= pc ? up : c));
+            ASSERT_EQ(cur[x], static_cast<std::uint8_t>(src[x] + predictor)) << "filter " << filter << " x " << x;
+            ASSERT_EQ(out[x], lut[cur[x]]);
+        }
+    }
+}
+
+// One decoder through a run of different images, a broken one among them, gives each image
+// exactly as a fresh decode does.
+TEST(Png, DecoderKeepsNothingFromOneImageToTheNext) {
+    std::mt19937 rng(3);
+    std::vector<Bytes> files;
+    for (std::uint32_t w : {40u, 7u, 300u, 1u}) {
+        const std::uint32_t h = 1 + rng() % 30;
+        Bytes rgba(std::size_t{w} * h * 4);
+        for (auto& b : rgba) b = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 9);
+        files.push_back(encode_png_rgba(w, h, rgba));
+        Bytes raw;
+        for (std::uint32_t y = 0; y < h; ++y) {
+            raw.push_back(static_cast<std::uint8_t>(y % 5));
+            for (std::uint32_t x = 0; x < w; ++x) raw.push_back(static_cast<std::uint8_t>(rng() % 6));
+        }
+        // Split over IDAT chunks of 100 bytes.
+        const Bytes z = zlib_of(raw);
+        std::vector<Chunk> chunks = {ihdr(w, h, 8, 3), {"PLTE", {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {"tRNS", {0, 128}}};
+        for (std::size_t at = 0; at < z.size(); at += 100) {
+            chunks.push_back({"IDAT", Bytes(z.begin() + static_cast<long>(at), z.begin() + static_cast<long>(std::min(z.size(), at + 100)))});
+        }
+        files.push_back(png_file(chunks));
+        Bytes broken = files.back();
+        broken.resize(broken.size() - 20);
+        files.push_back(broken);
+    }
+    PngDecoder decoder;
+    DecodedPng reused;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        auto fresh = decode_png(files[k]);
+        auto again = decoder.decode_into(files[k], reused);
+        ASSERT_EQ(fresh.has_value(), again.has_value()) << k;
+        if (!fresh) {
+            EXPECT_EQ(fresh.error(), again.error()) << k;
+            continue;
+        }
+        EXPECT_EQ(reused.width, fresh->width);
+        EXPECT_EQ(reused.height, fresh->height);
+        EXPECT_EQ(reused.pixels, fresh->pixels) << k;
+        std::uint32_t lw = 0, lh = 0;
+        EXPECT_EQ(libpng_argb(files[k], lw, lh), fresh->pixels) << k;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "assets/inflate.hpp"
+#include "assets/png_rows.hpp"
 
 namespace stormrend_oathfall_pc {
 
@@ -44,112 +45,73 @@ std::array<std::uint32_t, 256> make_crc_table() {
     return table;
 }
 
-// Paeth's predictor without branches, so that rows of mixed content do not stall on
-// mispredictions; the ties go to a, then up, as the filter requires.
-inline std::uint8_t paeth(int a, int up, int c) {
-    const int pa = std::abs(up - c);
-    const int pb = std::abs(a - c);
-    const int pc = std::abs(a + up - 2 * c);
-    const int up_or_c = pb <= pc ? up : c;
-    return static_cast<std::uint8_t>((pa <= pb && pa <= pc) ? a : up_or_c);
-}
-
-// Reconstructs one row in place; prev is the reconstructed row above (zeros for the first).
-template <std::size_t B>
-void unfilter_row(std::uint32_t type, std::uint8_t* row, const std::uint8_t* prev, std::size_t stride) {
-    switch (type) {
-    case 1:
-        for (std::size_t i = B; i < stride; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - B]);
-        break;
-    case 2:
-        for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
-        break;
-    case 3:
-        for (std::size_t i = 0; i < B && i < stride; ++i) row[i] = static_cast<std::uint8_t>(row[i] + (prev[i] >> 1));
-        for (std::size_t i = B; i < stride; ++i) {
-            row[i] = static_cast<std::uint8_t>(row[i] + ((unsigned{row[i - B]} + prev[i]) >> 1));
-        }
-        break;
-    case 4:
-        // With a = c = 0 the predictor is always up.
-        for (std::size_t i = 0; i < B && i < stride; ++i) row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
-        for (std::size_t i = B; i < stride; ++i) {
-            row[i] = static_cast<std::uint8_t>(row[i] + paeth(row[i - B], prev[i], prev[i - B]));
-        }
-        break;
-    default: break;
-    }
-}
-
-// Takes the decompressed scanlines as they come, reconstructs each row once it is complete
-// and writes its pixels. Stops at the first row with an unknown filter type and remembers it;
-// whether that is the error to report is known only once the whole stream is checked.
-class RowDecoder : public InflateSink {
+// Takes the decompressed scanlines as they come and reconstructs each row straight into the
+// pixels: from the decompressor's own buffer when the piece holds the whole row, else from a
+// staging row. Stops at the first row with an unknown filter type and remembers it; whether
+// that is the error to report is known only once the whole stream is checked.
+class RowDecoder final : public InflateSink {
 public:
-    RowDecoder(std::size_t width, std::size_t height, std::size_t bpp, const std::array<std::uint32_t, 256>& lut)
-        : width_(width), height_(height), bpp_(bpp), stride_(width * bpp), lut_(lut) {}
+    // `rows` holds three rows of stride bytes: the row above (zeros), the current row and the
+    // staging row. Without pixels the rows are only counted past.
+    RowDecoder(std::size_t width, std::size_t height, bool palette, const std::uint32_t* lut, std::uint8_t* rows,
+               std::uint32_t* pixels)
+        : width_(width), height_(height), row_bytes_(width * (palette ? 1 : 4) + 1), palette_(palette), lut_(lut),
+          pixels_(pixels) {
+        const std::size_t stride = row_bytes_ - 1;
+        prev_ = rows;
+        cur_ = rows + stride;
+        stage_ = rows + 2 * stride;
+    }
 
     std::optional<std::uint32_t> bad_filter;
-
-    // Without start() the rows are only counted past.
-    void start(std::uint32_t* pixels) {
-        pixels_ = pixels;
-        previous_.assign(stride_, 0);
-        current_.assign(stride_, 0);
-    }
 
     void take(ByteView piece) override {
         const std::uint8_t* in = piece.data();
         std::size_t left = piece.size();
         while (left > 0 && pixels_ && y_ < height_) {
-            if (filled_ == 0) {
-                filter_ = *in++;
-                --left;
-                filled_ = 1;
+            if (filled_ == 0 && left >= row_bytes_) {
+                finish_row(in);
+                in += row_bytes_;
+                left -= row_bytes_;
                 continue;
             }
-            const std::size_t n = std::min(left, stride_ + 1 - filled_);
-            std::memcpy(current_.data() + (filled_ - 1), in, n);
+            const std::size_t n = std::min(left, row_bytes_ - filled_);
+            std::memcpy(stage_ + filled_, in, n);
             in += n;
             left -= n;
             filled_ += n;
-            if (filled_ == stride_ + 1) finish_row();
+            if (filled_ == row_bytes_) {
+                filled_ = 0;
+                finish_row(stage_);
+            }
         }
     }
 
 private:
-    void finish_row() {
-        if (filter_ > 4) {
-            bad_filter = filter_;
+    // row[0] is the filter type, then the filtered bytes.
+    void finish_row(const std::uint8_t* row) {
+        const std::uint32_t filter = row[0];
+        if (filter > 4) {
+            bad_filter = filter;
             pixels_ = nullptr;  // nothing more to build
             return;
         }
-        std::uint8_t* row = current_.data();
         std::uint32_t* out = pixels_ + y_ * width_;
-        if (bpp_ == 1) {
-            unfilter_row<1>(filter_, row, previous_.data(), stride_);
-            for (std::size_t x = 0; x < width_; ++x) out[x] = lut_[row[x]];
-        } else {
-            unfilter_row<4>(filter_, row, previous_.data(), stride_);
-            for (std::size_t x = 0; x < width_; ++x) {
-                std::uint32_t v;  // R G B A in memory
-                std::memcpy(&v, row + 4 * x, 4);
-                if constexpr (std::endian::native == std::endian::big) v = std::byteswap(v);
-                out[x] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-            }
-        }
-        current_.swap(previous_);
-        filled_ = 0;
+        if (palette_) png_rows::index_row(filter, row + 1, prev_, cur_, lut_, out, width_);
+        else png_rows::rgba_row(filter, row + 1, prev_, cur_, out, width_);
+        std::swap(prev_, cur_);
         ++y_;
     }
 
-    std::size_t width_, height_, bpp_, stride_;
-    const std::array<std::uint32_t, 256>& lut_;
-    std::uint32_t* pixels_ = nullptr;
-    Bytes previous_, current_;
+    std::size_t width_, height_, row_bytes_;
+    bool palette_;
+    const std::uint32_t* lut_;
+    std::uint32_t* pixels_;
+    std::uint8_t* prev_ = nullptr;
+    std::uint8_t* cur_ = nullptr;
+    std::uint8_t* stage_ = nullptr;
     std::size_t y_ = 0;
-    std::size_t filled_ = 0;  // bytes of the current scanline seen, filter byte included
-    std::uint32_t filter_ = 0;
+    std::size_t filled_ = 0;  // bytes of the staged scanline, filter byte included
 };
 
 }  // namespace
@@ -159,6 +121,17 @@ std::string PngError::display() const { return "PNG error: " + message; }
 std::ostream& operator<<(std::ostream& out, const PngError& error) { return out << error.display(); }
 
 std::expected<DecodedPng, PngError> decode_png(ByteView bytes) {
+    PngDecoder decoder;
+    return decoder.decode(bytes);
+}
+
+std::expected<DecodedPng, PngError> PngDecoder::decode(ByteView bytes) {
+    DecodedPng image;
+    if (auto done = decode_into(bytes, image); !done) return std::unexpected(done.error());
+    return image;
+}
+
+std::expected<void, PngError> PngDecoder::decode_into(ByteView bytes, DecodedPng& image) {
     const std::size_t size = bytes.size();
     if (size < 8 || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) return png_error("not a PNG");
     if (size < 16) return png_error("PNG has no IHDR");
@@ -167,7 +140,7 @@ std::expected<DecodedPng, PngError> decode_png(ByteView bytes) {
     unsigned bit_depth = 0, color_type = 0, interlace = 0;
     ByteView palette;
     ByteView transparency;
-    std::vector<ByteView> idat_parts;
+    idat_parts_.clear();
     std::size_t o = 8;
     for (;;) {
         std::uint64_t n = be32(bytes, o);
@@ -186,7 +159,7 @@ std::expected<DecodedPng, PngError> decode_png(ByteView bytes) {
         } else if (type_is(bytes, o + 4, "tRNS")) {
             transparency = data;
         } else if (type_is(bytes, o + 4, "IDAT")) {
-            idat_parts.push_back(data);
+            idat_parts_.push_back(data);
         } else if (type_is(bytes, o + 4, "IEND")) {
             break;
         }
@@ -200,27 +173,31 @@ std::expected<DecodedPng, PngError> decode_png(ByteView bytes) {
                          " (game sheets are 8-bit palette, HD sheets are 8-bit RGBA, both non-interlaced)");
     }
     if (color_type == 3 && palette.empty()) return png_error("palette PNG without PLTE");
-    Bytes compressed;
-    if (idat_parts.size() > 1) {
-        for (ByteView part : idat_parts) compressed.insert(compressed.end(), part.begin(), part.end());
-    }
     const std::uint64_t pixel_count = std::uint64_t{width} * height;
     if (pixel_count > kMaxPixels || pixel_count * 4 > kMaxPixelBytes) {
         return png_error("PNG too large: " + std::to_string(width) + "x" + std::to_string(height));
     }
+    // Data split over several IDAT chunks is joined; a single chunk is read where it lies.
+    ByteView stream;
+    if (idat_parts_.size() == 1) {
+        stream = idat_parts_[0];
+    } else {
+        compressed_.clear();
+        for (ByteView part : idat_parts_) compressed_.insert(compressed_.end(), part.begin(), part.end());
+        stream = compressed_;
+    }
 
-    const std::size_t bpp = color_type == 3 ? 1 : 4;
-    const std::size_t stride = std::size_t{width} * bpp;
+    const bool is_palette = color_type == 3;
+    const std::size_t stride = std::size_t{width} * (is_palette ? 1 : 4);
     const std::uint64_t need = std::uint64_t{height} * (stride + 1);
 
     // The scanlines are reconstructed while the data is decompressed, so that only the pixels,
-    // two rows and the decompressor's window are held. Nothing is allocated for the pixels when
-    // the data cannot hold the scanlines at all: no stream yields more than 1032 bytes per byte
-    // (a 258-byte match in 2 bits), so a tiny file claiming a huge image reserves nothing.
-    ByteView stream = idat_parts.size() == 1 ? idat_parts[0] : ByteView(compressed);
+    // three rows and the decompressor's window are held. Nothing is allocated for the pixels
+    // when the data cannot hold the scanlines at all: no stream yields more than 1032 bytes per
+    // byte (a 258-byte match in 2 bits), so a tiny file claiming a huge image reserves nothing.
     const bool may_fit = std::uint64_t{stream.size()} * 1032 + 1024 >= need;
     std::array<std::uint32_t, 256> lut{};
-    if (color_type == 3) {
+    if (is_palette) {
         for (std::size_t k = 0; k < 256; ++k) {
             std::uint32_t alpha = k < transparency.size() ? transparency[k] : 255;
             std::uint32_t rgb = 0;
@@ -231,21 +208,25 @@ std::expected<DecodedPng, PngError> decode_png(ByteView bytes) {
             lut[k] = (alpha << 24) | rgb;
         }
     }
-    DecodedPng image;
     image.width = width;
     image.height = height;
-    RowDecoder rows(width, height, bpp, lut);
+    std::uint32_t* pixels = nullptr;
     if (may_fit) {
         image.pixels.resize(static_cast<std::size_t>(pixel_count));
-        rows.start(image.pixels.data());
+        pixels = image.pixels.data();
+        if (rows_.size() < 3 * stride) rows_.resize(3 * stride);
+        std::fill_n(rows_.begin(), stride, std::uint8_t{0});  // the row above the first
+    } else {
+        image.pixels.clear();
     }
-    auto total = inflate_to(stream, rows);
+    RowDecoder rows(width, height, is_palette, lut.data(), rows_.data(), pixels);
+    auto total = inflater_.run(stream, rows);
     if (!total) return png_error(total.error());
     if (*total < need) {
         return png_error("inflated data too short: " + std::to_string(*total) + " < " + std::to_string(need));
     }
     if (rows.bad_filter) return png_error("unknown PNG filter " + std::to_string(*rows.bad_filter));
-    return image;
+    return {};
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> png_plte(ByteView bytes) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/inflate.hpp"
 #include "assets/rp.hpp"
 
 namespace stormrend_oathfall_pc {
@@ -28,6 +29,28 @@ struct DecodedPng {
 };
 
 std::expected<DecodedPng, PngError> decode_png(ByteView bytes);
+
+// Decodes image after image with the same buffers: the decompressor's tables and window, the
+// row buffers and the room for IDAT data split over several chunks are allocated once.
+class PngDecoder {
+public:
+    // Exactly as decode_png.
+    std::expected<DecodedPng, PngError> decode(ByteView bytes);
+    // The same into `image`, whose pixel buffer is reused when it is large enough. After a
+    // failure the image holds nothing of use.
+    std::expected<void, PngError> decode_into(ByteView bytes, DecodedPng& image);
+
+private:
+    Inflater inflater_;
+    std::vector<ByteView> idat_parts_;
+    Bytes compressed_;
+    Bytes rows_;
+};
+
+// The reader reconstructs rows with the widest vector code the processor has; true keeps it
+// to the baseline code (SSE2 on x86-64), so that one machine can check both give the same
+// pixels.
+void use_baseline_png_code(bool baseline);
 
 // Offset of the PLTE chunk's data within bytes and its length; not checked to lie inside.
 std::optional<std::pair<std::size_t, std::size_t>> png_plte(ByteView bytes);
