@@ -344,10 +344,10 @@ TileScene water(std::uint32_t seed) {
 }
 
 TileScene water_top() {
+    // The surface runs along the top edge, so the tile sits under any background.
     return [](float x, float y) {
-        const float line = 6 + wave(x, 2) * 0.7f;
-        if (y < line - 0.8f) return sky(kSkySeed)(x, y);
-        if (y < line + 0.3f) return shade(kRampRune, 3.0f);
+        const float line = 1.2f + wave(x, 2) * 0.5f;
+        if (y < line + 0.8f) return shade(kRampRune, 3.0f - (y < line ? 0.6f : 0.0f));
         return water(31)(x, y);
     };
 }

@@ -44,7 +44,7 @@ LevelSource arena() {
         "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
     };
     l.legend = {
-        {'b', {{kBrickBack, kBrickBack, kBrickBack2, kBrickBackCracked}}},
+        {'b', {weighted({{kBrickBack, 8}, {kBrickBack2, 4}, {kBrickBackCracked, 2}})}},
         {'n', {{kWindow}}},
         {'|', {{kBackPillar}}},
         {'Z', {{kBrick2, kBrick}}},

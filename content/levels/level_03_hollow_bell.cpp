@@ -57,15 +57,15 @@ LevelSource hollow_bell() {
         "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
     };
     l.legend = {
-        {'.', {{kSky, kSky, kSky, kSky, kSky, kSkyStars}}},
+        {'.', {weighted({{kSky, 14}, {kSkyStars, 3}})}},
         {',', {{kSkyCloud, kSkyCloud2}}},
         {'o', {{kSkyMoon}}},
-        {'b', {{kBrickBack, kBrickBack, kBrickBack2, kBrickBackCracked, kBrickBackMoss}}},
-        {'w', {{kWoodBack, kWoodBack, kWoodBack, kWoodBackLamp}}},
+        {'b', {weighted({{kBrickBack, 8}, {kBrickBack2, 4}, {kBrickBackCracked, 2}, {kBrickBackMoss, 1}})}},
+        {'w', {weighted({{kWoodBack, 14}, {kWoodBackLamp, 1}})}},
         {'n', {{kWindow}}},
         {'|', {{kBackPillar}}},
         {'Z', {{kBrick2}}},
-        {'S', {{kStone, kStone, kStoneSquare, kCracked}, {kFloorTop}}},
+        {'S', {weighted({{kStone, 8}, {kStoneSquare, 3}, {kCracked, 1}}), {kFloorTop}}},
     };
     l.marks = {
         {'P', {spawn()}},

@@ -110,14 +110,14 @@ LevelSource stormwatch() {
         "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
     };
     l.legend = {
-        {'.', {{kSky, kSky, kSky, kSkyStars, kSkyBolt}}},
+        {'.', {weighted({{kSky, 14}, {kSkyStars, 3}, {kSkyBolt, 1}})}},
         {',', {{kSkyCloud, kSkyCloud2}}},
         {'o', {{kSkyMoon}}},
-        {'b', {{kBrickBack, kBrickBack, kBrickBack2, kBrickBack, kBrickBackCracked}}},
+        {'b', {weighted({{kBrickBack, 8}, {kBrickBack2, 4}, {kBrickBackCracked, 2}})}},
         {'n', {{kWindow}}},
         {'|', {{kChainBack}}},
         {'Z', {{kBrick, kBrick2}}},
-        {'S', {{kStone, kStone, kStoneSquare, kStoneMoss}, {kFloorTop}, {}, {}, {kCeiling}}},
+        {'S', {weighted({{kStone, 8}, {kStoneSquare, 3}, {kStoneMoss, 1}}), {kFloorTop}, {}, {}, {kCeiling}}},
         {'v', {{kVine, kVine2}}},
         {'[', {{kPlankBrickL}}},
         {'=', {{kPlankBrick}}},

@@ -52,9 +52,9 @@ LevelSource ashen_library() {
         "ZZssssssssssssssssHsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssKsssssssssssssssssZZ",
         "ZZssssssssssssssssHsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssKsssssssssssssssssZZ",
         "ZZssssssssssssssssHsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssKsssssssssssssssssZZ",
-        "ZZssssLsssssssssssHsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssLsssssssssssZZ",
-        "ZZssssssssssssssssHsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssZZ",
-        "ZZssPsss1sssossCssHssssssscsssssssksssssssssmsssssssbsssssssdsssssssssmsssssksssDsss4sssMsssEAEEssZZ",
+        "ZZssssLsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssLsssssssssssZZ",
+        "ZZssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssZZ",
+        "ZZssPsss1sssossCsssssssssscsssssssksssssssssmsssssssbsssssssdsssssssssmsssssksssDsss4sssMsssEAEEssZZ",
         "ZZFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFZZ",
         "ZZFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFZZ",
         "ZZFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFZZ",
@@ -63,8 +63,8 @@ LevelSource ashen_library() {
         "ZZFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFZZ",
     };
     l.legend = {
-        {'s', {{kShelfBack, kShelfBack, kShelfBack, kWoodBack, kShelfBack, kWoodBackLamp, kShelfBack, kShelfBack}}},
-        {'w', {{kWoodBack, kWoodBack, kWoodBack, kWoodBackLamp}}},
+        {'s', {weighted({{kShelfBack, 12}, {kWoodBack, 1}, {kWoodBackLamp, 1}})}},
+        {'w', {weighted({{kWoodBack, 14}, {kWoodBackLamp, 1}})}},
         {'Z', {{kBrick2, kBrick2, kBrick}}},
         {'F', {{kStone, kStoneSquare}, {kFloorTop}}},
         {'B', {{kBeam}}},

@@ -34,11 +34,11 @@ LevelSource bridge_of_oaths() {
         "..................................................................mmmmm......................................mmmmmm.........................",
         "......................mmmmmmmmmmmmmmmmm.........................mmmmmmmmm..................................mmmmmmmmm........................",
         ".....................mmmmmmmmmmmmmmmmmmmm......................mmmmmmmmmmmmmmmmmmm.......................mmmmmmmmmmmm.......................",
-        "...................mmmmmmmFmmmmmmmmmmmmmmm...................mmmmmmmmmmmmmmmmmmmmmmm.............mmmmmmmmmmmmmmmmmmmmmm...F................m",
+        "...................mmmmmmmmmmmmmmmmmmmmmmm...................mmmmmmmmmmmmmmmmmmmmmmm.............mmmmmmmmmmmmmmmmmmmmmm....................m",
         "mm...mmmm.........mmmmmmmmmmmmmmmmmmmmmmmmm.........mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm.........mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm.........mmm",
-        "mmmmmmmmmmmmmC11nmmmmmsmmmmmmmmmmmmmsmmmmammm.C22nmmmmmmgmmmmmmmmmmmmmmammFmmmmCm33Nmmm.a..a.msmmmmmmmmmmmmCm44mmmmmmmGmmmmmmmmmmmm.....mmmm",
+        "mmmmmmmmmmmmm...mmmmmmmmmmmmmmmmmmmmmmmmmmmmm....mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm......mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm.....mmmm",
         "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
-        "mmmPmmtmm>mrrrrrrrrrrrrrrrrrrrmmmrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrmmmrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrmmmrrrrrrrrrrrrrrrrrrrrrrrrrrrrrmmEEAEmmtm",
+        "mmmPmmtmm>mrrC11nrrrrrsrrrFrrrmmmrrrsrrrrarrrrC22nrrrrrrgrrrrrrrmmmrrrrarrFrrrrCr33NrrrrarrarrsrrrmmmrrrrrrCr44rrrrrrrGrrrFrrrrrrrmmEEAEmmtm",
         "###########DDDDDDDDDDDDDDDDDDvmmmDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDvmmmDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDvmmmDDDDDDDDDDDDDDDDDDDDDDDDDDDDD##########",
         "###########mmmmmmmIImmmmmmmmIvmmmmmmmmmmmmmmIImmmmmmmmmmmmmmmmIvmmmmmmmmmmmmmmmmIImmmmmmmmmmmmmmIvmmmmmmmmmmmmmmIImmmmmmmmmmIImmmm##########",
         "###########mmmmmmmIImmmmmmmmIvmmmmmmmmmmmmmmIImmmmmmmmmmmmmmmmIvmmmmmmmmmmmmmmmmIImmmmmmmmmmmmmmIvmmmmmmmmmmmmmmIImmmmmmmmmmIImmmm##########",
@@ -49,11 +49,11 @@ LevelSource bridge_of_oaths() {
         "###########RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR##########",
     };
     l.legend = {
-        {'.', {{kSky, kSky, kSky, kSky, kSky, kSky, kSkyStars, kSkyStars2}}},
+        {'.', {weighted({{kSky, 14}, {kSkyStars, 2}, {kSkyStars2, 2}})}},
         {',', {{kSkyCloud, kSkyCloud2}}},
         {'o', {{kSkyMoon}}},
-        {'m', {{kHillFill, kHillFill, kHillFill, kHillFill, kHillLights}, {kHillTop}}},
-        {'#', {{kEarth, kEarth2, kEarthRoots}, {kGrassTop}, {kGrassTopL}, {kGrassTopR}}},
+        {'m', {weighted({{kHillFill, 24}, {kHillLights, 1}}), {kHillTop}}},
+        {'#', {weighted({{kEarth, 6}, {kEarth2, 3}, {kEarthRoots, 1}}), {kGrassTop}, {kGrassTopL}, {kGrassTopR}}},
         {'R', {{kCaveRock, kCaveRock2}, {kCaveTop}}},
         {'w', {{kWaterTop}}},
         {'W', {{kWaterBack}}},
@@ -79,7 +79,7 @@ LevelSource bridge_of_oaths() {
         {'G', {heavy({.health = 14, .damage = 12, .orbs = 60, .patrols = true, .face_left = true, .big = true})}},
         {'t', {deco(decor::kDeadTree, 0)}},
         {'>', {deco(decor::kSignRight)}},
-        {'F', {deco(decor::kBanner)}},
+        {'F', {deco(decor::kFlag)}},
     };
     return l;
 }

@@ -88,14 +88,14 @@ LevelSource riven_spire() {
         "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
     };
     l.legend = {
-        {'.', {{kSky, kSky, kSky, kSky, kSkyStars, kSkyBolt}}},
+        {'.', {weighted({{kSky, 14}, {kSkyStars, 3}, {kSkyBolt, 1}})}},
         {',', {{kSkyCloud, kSkyCloud2}}},
         {'o', {{kSkyMoon}}},
-        {'b', {{kBrickBack, kBrickBack, kBrickBack2, kBrickBackCracked, kBrickBackDark}}},
+        {'b', {weighted({{kBrickBack, 8}, {kBrickBack2, 4}, {kBrickBackCracked, 2}, {kBrickBackDark, 2}})}},
         {'n', {{kWindow}}},
         {'|', {{kChainBack}}},
         {'Z', {{kBrick2, kBrick}}},
-        {'S', {{kStone, kStone, kStoneSquare, kCracked}, {kFloorTop}, {}, {}, {kCeiling}}},
+        {'S', {weighted({{kStone, 8}, {kStoneSquare, 3}, {kCracked, 1}}), {kFloorTop}, {}, {}, {kCeiling}}},
         {'G', {{kGlass}, {kGlassTop}}},
         {'v', {{kVine, kVine2}}},
         {'H', {{kLadder}}},

@@ -51,6 +51,13 @@ struct Brush {
     std::vector<std::uint16_t> bottom = {};
 };
 
+// A list for a brush in which each tile appears as often as its weight.
+inline std::vector<std::uint16_t> weighted(std::initializer_list<std::pair<std::uint16_t, int>> tiles) {
+    std::vector<std::uint16_t> out;
+    for (const auto& [tile, weight] : tiles) out.insert(out.end(), static_cast<std::size_t>(weight), tile);
+    return out;
+}
+
 struct LevelSource {
     std::uint32_t id = 0;
     std::string name;             // for error messages
