@@ -154,6 +154,13 @@ void draw_view(const Level& level, const Image& tileset, Framebuffer& fb, std::i
     const std::int64_t fb_w = fb.width;
     const std::int64_t fb_h = fb.height;
 
+    // Every cell maps its destination pixels to the same source offsets; work them out once.
+    std::vector<std::int64_t> source_offset(static_cast<std::size_t>(cell));
+    for (std::int64_t d = 0; d < cell; ++d) source_offset[static_cast<std::size_t>(d)] = d * sheet.square / cell;
+    const bool one_to_one = sheet.square == cell;
+    const std::int64_t sheet_w = tileset.width;
+    const std::int64_t sheet_h = tileset.height;
+
     for (std::int64_t row = row_begin; row < row_end; ++row) {
         for (std::int64_t col = col_begin; col < col_end; ++col) {
             const std::uint16_t tile = level.tiles[static_cast<std::size_t>(row * level.width + col)];
@@ -165,12 +172,36 @@ void draw_view(const Level& level, const Image& tileset, Framebuffer& fb, std::i
             const std::int64_t dy_end = std::min(cell, fb_h - y0);
             const std::int64_t dx_begin = std::max<std::int64_t>(0, -x0);
             const std::int64_t dx_end = std::min(cell, fb_w - x0);
+            if (!sheet.readable || dx_begin >= dx_end) continue;
+            // A square that lies partly outside the sheet draws only the part inside it.
+            const bool square_inside = ox + sheet.square <= sheet_w;
             for (std::int64_t dy = dy_begin; dy < dy_end; ++dy) {
-                const std::int64_t sy = oy + dy * sheet.square / cell;
+                const std::int64_t sy = oy + source_offset[static_cast<std::size_t>(dy)];
+                if (sy >= sheet_h) break;
+                const Pixel* sheet_row = tileset.pixels.data() + sy * sheet_w;
                 Pixel* out = fb.pixels.data() + (y0 + dy) * fb_w + x0;
-                for (std::int64_t dx = dx_begin; dx < dx_end; ++dx) {
-                    const Pixel p = sheet.at(ox + dx * sheet.square / cell, sy);
-                    if (opaque(p)) out[dx] = p;
+                if (square_inside && one_to_one) {
+                    // The common case (HD sheet in an HD frame, phone sheet in a phone frame): a
+                    // straight row, kept where the sheet is transparent. Written as a select so
+                    // that it vectorises.
+                    const Pixel* src = sheet_row + ox;
+                    for (std::int64_t dx = dx_begin; dx < dx_end; ++dx) {
+                        const Pixel p = src[dx];
+                        out[dx] = opaque(p) ? p : out[dx];
+                    }
+                } else if (square_inside) {
+                    const Pixel* src = sheet_row + ox;
+                    for (std::int64_t dx = dx_begin; dx < dx_end; ++dx) {
+                        const Pixel p = src[source_offset[static_cast<std::size_t>(dx)]];
+                        if (opaque(p)) out[dx] = p;
+                    }
+                } else {
+                    for (std::int64_t dx = dx_begin; dx < dx_end; ++dx) {
+                        const std::int64_t sx = ox + source_offset[static_cast<std::size_t>(dx)];
+                        if (sx >= sheet_w) break;
+                        const Pixel p = sheet_row[sx];
+                        if (opaque(p)) out[dx] = p;
+                    }
                 }
             }
         }
