@@ -283,7 +283,7 @@ TEST(DrawView, ShowsTheCellsUnderTheCamera) {
     } const cases[] = {
         {1, 1, 0, 0},    {1, 1, 8, 8},       {1, 1, -20, -40}, {1, 1, 200, 90},  {1, 1, 1000, 0},
         {1, 1, 0, -400}, {1, 1, 1, 1},   {1, 1, 17, 33},  {2, 1, 8, 8},       {2, 1, -3, 5},    {1, 4, 8, 8},     {3, 4, 13, -7},
-        {1, 1, -2147483647 - 1, 2147483647},
+        {4, 4, 8, 8},    {4, 4, -5, 21},  {1, 1, -2147483647 - 1, 2147483647},
     };
     // 20 x 25 tiles with ids 0 to 9 on a sheet of 4 x 2 tiles: ids 8 and 9 lie beyond the sheet.
     const Level level = make_level(20, 25, 10);
