@@ -29,6 +29,7 @@ LevelSource thunder_crown() {
         "......................,,,.................................................................................RRRR",
         "..........................................................................................................RRRR",
         "............................................................ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ.............RRRR",
+        "............................................................|...F...|...F...|...F...|...F...|.............RRRR",
         "............................................................|.......|.......|.......|.......|.............RRRR",
         "............................................................|.......|.......|.......|.......|.............RRRR",
         "............................................................|.......|.......|.......|.......|.............RRRR",
@@ -39,8 +40,7 @@ LevelSource thunder_crown() {
         "............................................................|.......|.......|.......|.......|.............RRRR",
         "............................................................|.......|.......|.......|.......|.............RRRR",
         "............................................................|.......|.......|.......|.......|.............RRRR",
-        "............................................................|.......|.......|.......|.......|.............RRRR",
-        "...............................................C....s...B...|.22@@@@@K@@@@@@@@@@@@@@@@@@B@@@@@@@..33A3.Y..RRRR",
+        "...............................................Cx...s...B...|.22@@@@@K@@@@@@@@@@@@@@@@@@B@@@@@@@..33A3.Y..RRRR",
         "............................RRR.............vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
         "............................RRR.............vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
         "............................RRR.............vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
@@ -58,7 +58,7 @@ LevelSource thunder_crown() {
         "mmmmmmmmmmmmmmmmmmmmmmmmmmmmRRRmmmmmmmmmmmmmvRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
         "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmvRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
         "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmvRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
-        "mmmPmmtmm1mmmmsmmmmmammmmLmmmDmmmCmmmgmmm>mmvRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmPmmtmm1mmtmsmmmmmammmmLmmmDmmmCmmmgmmm>mmvRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
         "#############################################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
         "#############################################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
         "#############################################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
@@ -67,7 +67,7 @@ LevelSource thunder_crown() {
         "#############################################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
     };
     l.legend = {
-        {'.', {weighted({{kSky, 12}, {kSkyStars, 2}, {kSkyRain, 2}, {kSkyBolt, 1}})}},
+        {'.', {weighted({{kSky, 40}, {kSkyStars, 6}, {kSkyRain, 3}, {kSkyBolt, 1}})}},
         {',', {{kSkyCloud, kSkyCloud2}}},
         {'m', {{kHillFill, kHillFill, kHillFill, kHillFill}, {kHillTop}}},
         {'#', {weighted({{kEarth, 6}, {kEarth2, 3}, {kEarthRoots, 1}}), {kGrassTop}, {kGrassTopL}, {kGrassTopR}}},
@@ -95,6 +95,8 @@ LevelSource thunder_crown() {
         {'t', {deco(decor::kDeadTree, 0)}},
         {'>', {deco(decor::kSignRight)}},
         {'Y', {deco(decor::kFlag)}},
+        {'F', {deco(decor::kBanner)}},
+        {'x', {deco(decor::kStatue)}},
     };
     return l;
 }

@@ -7,6 +7,7 @@
 #include "packs/builders.hpp"
 #include "packs/emit.hpp"
 #include "packs/ids.hpp"
+#include "png_writer.hpp"
 #include "sprite_writer.hpp"
 
 namespace stormrend_oathfall_pc::demo {
@@ -19,16 +20,23 @@ Bytes key_bytes(const PaletteArray& colours) {
     return authoring::write_palette_key(rgb);
 }
 
+// The world's HD sheets are flat-shaded tiles and sprites: unfiltered rows at level 4 come out
+// within a few percent of the slowest setting in a third of the time.
+Bytes world_hd_png(const ArgbImage& image) {
+    return authoring::write_png_argb(static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height),
+                                     image.pixels, {authoring::PngRowFilter::none, 4});
+}
+
 // A phone sheet, its HD sheet, and the two variant keys with their HD sheets.
 void put_world_sheet(PackSet& packs, std::uint32_t sheet_id, const IndexedImage& lo,
                      const std::array<ArgbImage, kWorldVariants>& hi, std::uint32_t ash_key, std::uint32_t frost_key) {
     const auto pals = world_palettes();
     packs.put(sheet_id, palette_png(lo), kFlagPng);
-    packs.put_hd(sheet_id, 0, hd_png(hi[0]));
+    packs.put_hd(sheet_id, 0, world_hd_png(hi[0]));
     packs.put(ash_key, key_bytes(pals[1]), kFlagPaletteKey);
-    packs.put_hd(sheet_id, ash_key, hd_png(hi[1]));
+    packs.put_hd(sheet_id, ash_key, world_hd_png(hi[1]));
     packs.put(frost_key, key_bytes(pals[2]), kFlagPaletteKey);
-    packs.put_hd(sheet_id, frost_key, hd_png(hi[2]));
+    packs.put_hd(sheet_id, frost_key, world_hd_png(hi[2]));
 }
 
 // Action k shows decoration k: one timeline frame holding sprite frame k at the position
