@@ -37,8 +37,8 @@ LevelSource drowned_gate() {
         "................mmmmmmmmmmmmmmmmxb|bTbb|k...........mmmmmmmmmmmIImmmmmmm...SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
         "mmmmmmmmm......mmmmmmmmmmmmmmmmSSSSSSSSSSS.mmmmmmmmmmmIImmmIImmIImmmRm3hmu.SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
         "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmSSSSSSSSSSSSSmmmmmmmmmmIImmmIImmIImm########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
-        "mmmmmmmmmmmmmmmmmummmmmmum2mummSSSSSSSSSSSSSSSmmmmIImmIImmmIImmIImm########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
-        "mmmPmmtmmugm>m1mm###mmm########SSSSSSSSSSSSSSSmhmmIImmIImmmIImmIImm########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
+        "mmmmmmmmmmmmmmmmmUjjmmmmum2mummSSSSSSSSSSSSSSSmmmmIImmIImmmIImmIImm########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
+        "mmmPmmtmmugm>m1jj###mmm########SSSSSSSSSSSSSSSmhmmIImmIImmmIImmIImm########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
         "####################mmm########SSSSSSSSSSSSSSS###mIImmIImmmIImmIImm########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
         "####################www########SSSSSSSSSSSSSSS###wIIwwIIwwwIIwwIIww########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
         "###############################SSSSSSSSSSSSSSS###WIIWWIIWWWIIWWIIWW########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
@@ -62,6 +62,8 @@ LevelSource drowned_gate() {
     };
     l.marks = {
         {'P', {spawn()}},
+        {'j', {boss_bar(story::kGateHintJump)}},
+        {'U', {boss_bar(story::kGateHintJump), deco(decor::kTuft)}},
         {'1', {script(story::kGateJump)}},
         {'2', {script(story::kGateLedge)}},
         {'3', {script(story::kGateDoubleJump)}},

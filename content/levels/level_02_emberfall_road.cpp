@@ -60,7 +60,7 @@ LevelSource emberfall_road() {
         "mmmmmmmmmmmmmmmmmmmmvRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKRRRR",
         "mmmmmmmmmmmmmmmmmmmmvRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRKKKKKKKKKKKKKKKKKKKKKKKRRRR",
         "mmmmmmmmmmmmmmmmmmmmvRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRKKKKKKKKKKCKKKKaKKKEEAERRRR",
-        "mmmPmmmtmmummBmm1mmmvRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
+        "mmmPmmmtmmummBmm1jjjvRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
         "####################RRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
         "####################RRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
         "####################RRRRRRRRRRRRRR########################RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
@@ -85,6 +85,7 @@ LevelSource emberfall_road() {
     };
     l.marks = {
         {'P', {spawn()}},
+        {'j', {boss_bar(story::kRoadHintClimb)}},
         {'1', {script(story::kRoadClimb)}},
         {'2', {script(story::kRoadScaffold)}},
         {'3', {script(story::kRoadDrop)}},

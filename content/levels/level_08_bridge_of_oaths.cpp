@@ -38,7 +38,7 @@ LevelSource bridge_of_oaths() {
         "mm...mmmm.........mmmmmmmmmmmmmmmmmmmmmmmmm.........mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm.........mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm.........mmm",
         "mmmmmmmmmmmmm...mmmmmmmmmmmmmmmmmmmmmmmmmmmmm....mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm......mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm.....mmmm",
         "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
-        "mmmPmmtmm>mrrC11nrrrrrsrrrFrrrmmmrrrsrrrrarrrrC22nrrrrrrgrrrrrrrmmmrrrrarrFrrrrCr33NrrrrarrarrsrrrmmmrrrrrrCr44rrrrrrrGrrrFrrrrrrrmmEEAEmmtm",
+        "mmmPmmtmm>mrrC11nrrrrrsrrrFrrrmmmrrrsrrrrarrrrC22nrrrrrrgrrrrrrrmmmrrrrarrFrrrrCr33NrrrrarrarrsrrrmmmrrrrrrCr44jjjjrrrGrrrFrrrrrrrmmEEAEmmtm",
         "###########DDDDDDDDDDDDDDDDDDvmmmDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDvmmmDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDvmmmDDDDDDDDDDDDDDDDDDDDDDDDDDDDD##########",
         "###########mmmmmmmIImmmmmmmmIvmmmmmmmmmmmmmmIImmmmmmmmmmmmmmmmIvmmmmmmmmmmmmmmmmIImmmmmmmmmmmmmmIvmmmmmmmmmmmmmmIImmmmmmmmmmIImmmm##########",
         "###########mmmmmmmIImmmmmmmmIvmmmmmmmmmmmmmmIImmmmmmmmmmmmmmmmIvmmmmmmmmmmmmmmmmIImmmmmmmmmmmmmmIvmmmmmmmmmmmmmmIImmmmmmmmmmIImmmm##########",
@@ -64,6 +64,7 @@ LevelSource bridge_of_oaths() {
     };
     l.marks = {
         {'P', {spawn()}},
+        {'j', {boss_bar(story::kBridgeHintWeapon)}},
         {'1', {script(story::kBridgeTempest)}},
         {'2', {script(story::kBridgeBind)}},
         {'3', {script(story::kBridgeVolley)}},

@@ -15,4 +15,12 @@ void add_lines(std::vector<TextEntry>& out, Lines at, std::initializer_list<std:
     for (auto line : lines) out.push_back({static_cast<int>(i++), line});
 }
 
+void add_hints(std::vector<TextEntry>& out) {
+    add_lines(out, kGateHintJump, {"@01"});
+    add_lines(out, kRoadHintClimb, {"@71"});
+    add_lines(out, kBellHintPush, {"@31"});
+    add_lines(out, kMinesHintBlock, {"@11"});
+    add_lines(out, kBridgeHintWeapon, {"@91"});
+}
+
 }  // namespace stormrend_oathfall_pc::demo::story

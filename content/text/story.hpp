@@ -6,6 +6,7 @@
 //   "*text"      shows the text
 //   "^5text"     hands over weapon mode 1 (^4 mode 0, ^6 mode 2, ^7 mode 3) and shows the text
 //   "@81"        (a trigger's only line) shows the bar with marker action 8 while facing right
+//                (the marks show prompts and hint plates: 0 jump, 1 block, 3 push, 7 climb, 9 weapon)
 //   "!"          plays the scripted duel of the level's action tables; the text stays
 //   anything else is shown as it is
 //
@@ -39,18 +40,21 @@ inline constexpr Lines kGateLedge{block(0) + 2, 2};
 inline constexpr Lines kGateDoubleJump{block(0) + 4, 2};
 inline constexpr Lines kGateStrike{block(0) + 6, 2};
 inline constexpr Lines kGateExit{block(0) + 8, 3};
+inline constexpr Lines kGateHintJump{block(0) + 11, 1};
 
 // Level 1, Emberfall Road: vines, scaffolds, dropping through.
 inline constexpr Lines kRoadClimb{block(1) + 0, 2};
 inline constexpr Lines kRoadScaffold{block(1) + 2, 2};
 inline constexpr Lines kRoadDrop{block(1) + 4, 2};
 inline constexpr Lines kRoadExit{block(1) + 6, 3};
+inline constexpr Lines kRoadHintClimb{block(1) + 9, 1};
 
 // Level 2, the Hollow Bell: crates.
 inline constexpr Lines kBellPush{block(2) + 0, 2};
 inline constexpr Lines kBellPull{block(2) + 2, 3};
 inline constexpr Lines kBellClimb{block(2) + 5, 2};
 inline constexpr Lines kBellExit{block(2) + 7, 3};
+inline constexpr Lines kBellHintPush{block(2) + 10, 1};
 
 // Level 3, the Glass Marsh: levers, plates, gates, trap floors.
 inline constexpr Lines kMarshLever{block(3) + 0, 2};
@@ -67,6 +71,7 @@ inline constexpr Lines kMinesGolems{block(4) + 4, 3};
 inline constexpr Lines kMinesReturn{block(4) + 7, 2};
 inline constexpr Lines kMinesColossus{block(4) + 9, 2};
 inline constexpr Lines kMinesExit{block(4) + 11, 3};
+inline constexpr Lines kMinesHintBlock{block(4) + 14, 1};
 
 // Level 5, Stormwatch: waystones, looking ahead.
 inline constexpr Lines kWatchStones{block(5) + 0, 2};
@@ -86,6 +91,7 @@ inline constexpr Lines kBridgeBind{block(7) + 3, 3};
 inline constexpr Lines kBridgeVolley{block(7) + 6, 3};
 inline constexpr Lines kBridgeChoose{block(7) + 9, 2};
 inline constexpr Lines kBridgeExit{block(7) + 11, 3};
+inline constexpr Lines kBridgeHintWeapon{block(7) + 14, 1};
 
 // Level 8, the Riven Spire: everything at once.
 inline constexpr Lines kSpireEnter{block(8) + 0, 2};
@@ -100,6 +106,9 @@ inline constexpr Lines kCrownEnding{block(9) + 8, 5};
 
 // The highest index in use, plus one.
 inline constexpr std::uint32_t kStoryEnd = block(10);
+
+// The hint bars are the same in every language.
+void add_hints(std::vector<TextEntry>& out);
 
 // Appends a script's lines at their indices; the number of lines must match.
 void add_lines(std::vector<TextEntry>& out, Lines at, std::initializer_list<std::string_view> lines);

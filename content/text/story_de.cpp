@@ -125,6 +125,7 @@ const std::vector<TextEntry>& story_de() {
                                   "Er ist zu stark, um ihn niederzustrecken. Geh nah heran und drücke Runter, um ihn zu packen,",
                                   "dann drücke die Tasten, die die Zeichen verlangen."});
         add_lines(t, kCrownBar, {"@81"});
+        add_hints(t);
         add_lines(t, kCrownEnding, {"Die Krone gleitet Caldus aus den Händen und zerspringt.",
                                     "Der Regen fällt wieder zur Erde. Der Sturm ist gebunden.",
                                     "„Der Eid ist gehalten, Hüterin“, sagt die Stimme. „Ruh dich aus.“",

@@ -121,6 +121,7 @@ const std::vector<TextEntry>& story_en() {
                                   "He is too strong to cut down. Get close and press Down to seize him,",
                                   "then press the keys the signs ask for."});
         add_lines(t, kCrownBar, {"@81"});
+        add_hints(t);
         add_lines(t, kCrownEnding, {"The crown slips from Caldus's hands and shatters.",
                                     "The rain falls down again. The storm is bound.",
                                     "\"The oath is kept, keeper,\" says the voice. \"Rest now.\"",

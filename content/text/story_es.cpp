@@ -127,6 +127,7 @@ const std::vector<TextEntry>& story_es() {
                                   "Es demasiado fuerte para abatirlo. Acércate y pulsa Abajo para agarrarlo,",
                                   "y luego pulsa las teclas que piden las señales."});
         add_lines(t, kCrownBar, {"@81"});
+        add_hints(t);
         add_lines(t, kCrownEnding, {"La corona se escapa de las manos de Caldus y se hace añicos.",
                                     "La lluvia vuelve a caer hacia la tierra. La tormenta está atada.",
                                     "«El juramento se ha cumplido, guardiana», dice la voz. «Descansa».",

@@ -127,6 +127,7 @@ const std::vector<TextEntry>& story_fr() {
                                   "Il est trop fort pour être abattu. Approchez et appuyez sur Bas pour le saisir,",
                                   "puis pressez les touches que demandent les signes."});
         add_lines(t, kCrownBar, {"@81"});
+        add_hints(t);
         add_lines(t, kCrownEnding, {"La couronne glisse des mains de Caldus et se brise.",
                                     "La pluie retombe vers la terre. La tempête est liée.",
                                     "« Le serment est tenu, gardienne, dit la voix. Repose-toi. »",

@@ -127,6 +127,7 @@ const std::vector<TextEntry>& story_it() {
                                   "È troppo forte per abbatterlo. Avvicinati e premi Giù per afferrarlo,",
                                   "poi premi i tasti che chiedono i segni."});
         add_lines(t, kCrownBar, {"@81"});
+        add_hints(t);
         add_lines(t, kCrownEnding, {"La corona scivola dalle mani di Caldus e va in frantumi.",
                                     "La pioggia torna a cadere verso terra. La tempesta è legata.",
                                     "«Il giuramento è mantenuto, custode», dice la voce. «Ora riposa».",

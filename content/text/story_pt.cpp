@@ -126,6 +126,7 @@ const std::vector<TextEntry>& story_pt() {
                                   "Ele é forte demais para ser abatido. Aproxima-te e carrega em Baixo para o agarrar,",
                                   "depois carrega nas teclas que os sinais pedem."});
         add_lines(t, kCrownBar, {"@81"});
+        add_hints(t);
         add_lines(t, kCrownEnding, {"A coroa escorrega das mãos de Caldus e desfaz-se.",
                                     "A chuva volta a cair para a terra. A tempestade está presa.",
                                     "«O juramento está cumprido, guardiã», diz a voz. «Descansa agora.»",
