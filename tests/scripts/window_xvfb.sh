@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # The play window for real: SDL's X11 driver on an Xvfb screen, keys typed with xdotool,
 # screenshots compared with the frames "--game" writes for the same keys, F11 fullscreen scaled
-# and centred, and closing the window ends the program with status 0.
+# and centred; then the first level: started from the menu, walked, struck, jumped, paused, left
+# for the main menu through the pause menu, with the progress in the save directory; closing the
+# window ends the program with status 0.
 # Arguments: the game executable, the source directory, the build directory.
+# Exit status 77 (skipped) when a tool is missing, or, after every other check passed, when the
+# first level cannot be loaded from the packs.
 set -euo pipefail
+# The levels' random draws are seeded alike in the window and in "--game".
+export STORMREND_SEED=${STORMREND_SEED:-4242}
 # SDL starts the system D-Bus library, which leaks a small block at exit; with leak checking on
 # (sanitizer builds) that would turn the game's exit status 0 into a leak report.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -63,7 +69,8 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
 [[ -s $work/display ]] || fail "Xvfb did not start"
 export DISPLAY=:$(head -1 "$work/display")
 
-SDL_VIDEODRIVER=x11 "$exe" "$packs" --play-window "$scale" "$work/saves" 2>"$work/game.err" &
+# The trace puts the shell's states, the level's steps and its events on standard error.
+STORMREND_TRACE=1 SDL_VIDEODRIVER=x11 "$exe" "$packs" --play-window "$scale" "$work/saves" 2>"$work/game.err" &
 game_pid=$!
 wid=""
 for _ in $(seq 600); do
@@ -101,7 +108,7 @@ differing() {
   compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 >/dev/null | awk '{print int($1)}' || true
 }
 expected_window() {  # $1: --game keys, $2: output; what the window should show for them
-  "$exe" "$packs" --game "$work/exp" "$1" "${game_hd[@]}" >/dev/null 2>&1 || fail "--game $1 failed"
+  "$exe" "$packs" --game "$work/exp" "$1" "${game_hd[@]}" >/dev/null 2>"$work/exp.err" || fail "--game $1 failed"
   if ((hd)); then
     convert "$work/exp-after.png" -alpha off "$2"
   else
@@ -172,6 +179,139 @@ read -r gx gy gw gh < <(wait_for_width "$win_w")
 [[ "$gw x $gh" == "$win_w x $win_h" ]] || fail "after leaving fullscreen the window is ${gw}x${gh}"
 check_window windowed-again "down,select,select,right"
 
+# ---- The first level, started from the menu's first item.
+menu_keys="down,select,select,right"
+start_keys="$menu_keys,left,select"
+# check_text NAME KEYS_WITH KEYS_WITHOUT: the window shows the text that the --game frame for
+# KEYS_WITH draws over the one for KEYS_WITHOUT, pixel for pixel, whatever the level beneath
+# it shows by now.
+check_text() {
+  expected_window "$2" "$work/$1-with.png"
+  expected_window "$3" "$work/$1-without.png"
+  compare "$work/$1-with.png" "$work/$1-without.png" -compose Src -highlight-color White -lowlight-color Black \
+    "$work/$1-mask.png" 2>/dev/null || true
+  local lit
+  lit=$(convert "$work/$1-mask.png" -format '%[fx:int(mean*w*h+0.5)]' info:)
+  ((lit > 0)) || fail "$1: the --game frames for '$2' and '$3' are the same"
+  convert "$work/$1-with.png" "$work/$1-mask.png" -compose multiply -composite "$work/$1-expected.png"
+  local n="" deadline=$((SECONDS + 20))
+  while ((SECONDS < deadline)); do
+    shot "$work/$1-window.png" "${win_w}x${win_h}+${wx}+${wy}"
+    convert "$work/$1-window.png" "$work/$1-mask.png" -compose multiply -composite "$work/$1-masked.png"
+    n=$(differing "$work/$1-masked.png" "$work/$1-expected.png")
+    [[ $n == 0 ]] && break
+    sleep 0.2
+  done
+  [[ $n == 0 ]] || fail "$1: $n of the $lit text pixels of --game '$2' differ in the window"
+  echo "window_xvfb: $1 shows the text of --game '$2'"
+}
+# The trace: lines written since a mark, and waiting for one.
+mark() { wc -l <"$work/game.err"; }
+since() { tail -n +$(($1 + 1)) "$work/game.err"; }
+wait_trace() {  # $1: mark, $2: seconds, then grep's pattern and options
+  local from=$1 deadline=$((SECONDS + $2))
+  shift 2
+  while ((SECONDS < deadline)); do
+    since "$from" | grep -q "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+last_step() { grep '^step: ' "$work/game.err" | tail -1; }
+step_field() { sed -n "s/.* $1=\([0-9/-]*\).*/\1/p" <<<"$2"; }
+
+level_skipped=""
+expected_window "$start_keys" "$work/level-start-expected.png"
+if grep -q "failed to load" "$work/exp.err"; then
+  # The level is not in these packs: the window shows the placeholder, and exit leaves it.
+  level_skipped=$(grep "failed to load" "$work/exp.err" | head -1)
+  at=$(mark)
+  xdotool key Left Return
+  check_window placeholder "$start_keys"
+  wait_trace "$at" 5 -Fx "$level_skipped" || fail "the window did not report: $level_skipped"
+  xdotool key Escape
+  check_window menu-after-placeholder "$start_keys,exit"
+else
+  # A level that opens with its intro holds still, so the window shows exactly the --game frame.
+  expected_window "$start_keys,right" "$work/level-held.png"
+  intro=0
+  [[ $(differing "$work/level-start-expected.png" "$work/level-held.png") == 0 ]] && intro=1
+  at=$(mark)
+  xdotool key Left Return
+  wait_trace "$at" 10 -E '^state: Playing$' || fail "the level did not start"
+  if ((intro)); then
+    check_window level-intro "$start_keys"
+    at=$(mark)
+    xdotool key Return
+    wait_trace "$at" 5 -E '^level: intro dismissed' || fail "Enter did not dismiss the intro"
+    level_keys="$start_keys,select"
+  else
+    echo "window_xvfb: the first level has no intro; its moving start is not compared"
+    level_keys=$start_keys
+  fi
+  wait_trace "$at" 5 -E '^step: ' || fail "the level does not step"
+  shot "$work/level-running.png" "${win_w}x${win_h}+${wx}+${wy}"
+
+  # Right held for a second walks the player to the right.
+  x0=$(step_field x "$(last_step)")
+  at=$(mark)
+  xdotool keydown Right
+  sleep 1
+  xdotool keyup Right
+  sleep 0.3
+  x1=$(since "$at" | grep '^step: ' | sed -n 's/.* x=\(-\?[0-9]*\) .*/\1/p' | sort -n | tail -1)
+  [[ -n $x1 ]] && ((x1 > x0)) || fail "holding Right did not move the player (x $x0 -> ${x1:-none})"
+  shot "$work/level-walked.png" "${win_w}x${win_h}+${wx}+${wy}"
+  [[ $(differing "$work/level-walked.png" "$work/level-running.png") != 0 ]] || fail "the view did not change while walking"
+  echo "window_xvfb: Right held: the player walked from x $x0 to $x1"
+
+  # Space strikes, then Up jumps once the swing is over.
+  at=$(mark)
+  xdotool key space
+  wait_trace "$at" 5 -E '^level: player attacks' || fail "Space did not attack"
+  shot "$work/level-attack.png" "${win_w}x${win_h}+${wx}+${wy}"
+  jumped=0
+  for _ in 1 2 3 4 5; do
+    sleep 0.6
+    at=$(mark)
+    xdotool key Up
+    if wait_trace "$at" 2 -E '^level: player jumps'; then jumped=1; break; fi
+  done
+  ((jumped)) || fail "Up did not jump"
+  shot "$work/level-jump.png" "${win_w}x${win_h}+${wx}+${wy}"
+  echo "window_xvfb: Space attacked and Up jumped"
+
+  # Escape opens the pause menu over the level; Up browses to "Main menu", Enter asks, Enter goes.
+  sleep 1
+  xdotool key Escape
+  check_text pause-exit "$level_keys,exit" "$level_keys"
+  xdotool key Up
+  check_text pause-main-menu "$level_keys,exit,up" "$level_keys"
+  xdotool key Return
+  check_text pause-confirm "$level_keys,exit,up,select" "$level_keys"
+  at=$(mark)
+  xdotool key Return
+  wait_trace "$at" 5 -E '^state: MainMenu$' || fail "the pause menu did not lead to the main menu"
+  check_window menu-after-level "$level_keys,exit,up,select,select"
+  # Every level step kept health and magic within their bounds.
+  awk '/^step: /{split($0,f," "); for(i in f){split(f[i],kv,"="); if(kv[1]=="health"||kv[1]=="magic"){split(kv[2],v,"/"); if(v[1]<0||v[1]>v[2]) bad=$0}}} END{if(bad){print bad; exit 1}}' \
+    "$work/game.err" >/dev/null || fail "health or magic left its bounds"
+
+  # The save directory holds the progress the level had when it was left.
+  orbs=$(step_field orbs "$(last_step)")
+  python3 - "$work/saves/2/1" "$orbs" <<'PY' || fail "the save is not the level's progress"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert len(data) == 76, f"{len(data)} bytes"
+v = struct.unpack(">18i", data[:72])
+assert data[72:] == bytes(4), "padding"
+assert v[2] >= 3 and v[3] >= 2, f"combo lengths {v[2]}, {v[3]}"
+assert v[15] == int(sys.argv[2]), f"orbs {v[15]}, the level had {sys.argv[2]}"
+assert 0 <= v[13] <= 10, f"level field {v[13]}"
+print(f"window_xvfb: saved progress: orbs {v[15]}, level field {v[13]}, upgrades {v[6]}/{v[7]}")
+PY
+fi
+
 # Closing the window (the window manager's delete request) ends the program with status 0.
 python3 "$(dirname "$0")/wm_close.py" "$wid"
 for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
@@ -183,3 +323,7 @@ game_pid=""
 # The sound prompt's end saved progress into the save directory.
 [[ -f $work/saves/2/1 ]] || fail "no save written"
 echo "window_xvfb: closed with status 0"
+if [[ -n $level_skipped ]]; then
+  echo "window_xvfb: SKIPPED the level walk: the first level cannot be loaded from these packs ($level_skipped)" >&2
+  exit 77
+fi
