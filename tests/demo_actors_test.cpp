@@ -60,7 +60,7 @@ class DemoActors : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(testing_support::demo_pack_dir().error, ""); }
 
-    static Resources resources() { return Resources(testing_support::demo_pack_dir().dir.path()); }
+    static Resources resources() { return Resources(testing_support::demo_pack_dir().path()); }
 
     static AnimSet anims(std::uint32_t id) {
         auto res = resources();

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "demo_pack_dir.hpp"
 #include "test_support.hpp"
 
 #ifdef STORMREND_MAKE_DEMO_PACKS
@@ -452,15 +453,9 @@ std::vector<std::string> lines_of(const std::string& text) {
     return out;
 }
 
-// The demo packs, written once for every test of this file.
 const std::filesystem::path& demo_dir() {
-    static TempDir* dir = [] {
-        auto* d = new TempDir();
-        const auto run = run_program(STORMREND_MAKE_DEMO_PACKS, {d->path().string()});
-        EXPECT_EQ(run.status, 0) << run.err;
-        return d;
-    }();
-    return dir->path();
+    EXPECT_EQ(testing_support::demo_pack_dir().error, "");
+    return testing_support::demo_pack_dir().path();
 }
 
 testing_support::RunResult replay(std::uint32_t id, std::string_view keys, const std::string& prefix) {

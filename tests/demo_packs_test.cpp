@@ -48,7 +48,7 @@ std::map<std::string, Bytes> files_under(const std::filesystem::path& dir) {
 class DemoPacks : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(testing_support::demo_pack_dir().error, ""); }
-    static const std::filesystem::path& dir() { return testing_support::demo_pack_dir().dir.path(); }
+    static const std::filesystem::path& dir() { return testing_support::demo_pack_dir().path(); }
 
     static std::vector<std::string> table(Resources& res, std::uint32_t id) {
         auto t = res.strings(id);

@@ -10,6 +10,7 @@
 #include "assets/rp.hpp"
 #include "midi_writer.hpp"
 #include "music/audio.hpp"
+#include "demo_pack_dir.hpp"
 #include "platform/midi_backends.hpp"
 #include "test_support.hpp"
 
@@ -21,10 +22,10 @@ namespace {
 // The menu song of the demo packs when they can be generated, else a short song of our own.
 std::pair<std::string, Bytes> song_to_render(const TempDir& dir) {
 #ifdef STORMREND_MAKE_DEMO_PACKS
-    const auto packs = dir / "packs";
-    std::filesystem::create_directories(packs);
-    const auto run = testing_support::run_program(STORMREND_MAKE_DEMO_PACKS, {packs.string()});
-    if (run.status == 0) {
+    (void)dir;
+    const auto& demo = testing_support::demo_pack_dir();
+    const auto& packs = demo.path();
+    if (demo.error.empty()) {
         if (const auto file = read_file(packs / pack_file_name(1))) {
             if (const auto pack = parse_pack(*file)) {
                 if (const auto chunk = pack->chunk(resource_chunk(1063)); chunk && parse_song(*chunk))
