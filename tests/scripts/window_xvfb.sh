@@ -68,6 +68,8 @@ xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
 [[ -s $work/display ]] || fail "Xvfb did not start"
 export DISPLAY=:$(head -1 "$work/display")
+# The server answers once it takes clients.
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 
 # The trace puts the shell's states, the level's steps and its events on standard error.
 STORMREND_TRACE=1 SDL_VIDEODRIVER=x11 "$exe" "$packs" --play-window "$scale" "$work/saves" 2>"$work/game.err" &
@@ -108,7 +110,10 @@ differing() {
   compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 >/dev/null | awk '{print int($1)}' || true
 }
 expected_window() {  # $1: --game keys, $2: output; what the window should show for them
-  "$exe" "$packs" --game "$work/exp" "$1" "${game_hd[@]}" >/dev/null 2>"$work/exp.err" || fail "--game $1 failed"
+  # A fresh save directory each time, given before "--hd" (which is otherwise taken for it).
+  rm -rf "$work/exp-saves"
+  "$exe" "$packs" --game "$work/exp" "$1" "$work/exp-saves" "${game_hd[@]}" >/dev/null 2>"$work/exp.err" ||
+    fail "--game $1 failed"
   if ((hd)); then
     convert "$work/exp-after.png" -alpha off "$2"
   else
@@ -150,7 +155,8 @@ read -r fx fy fw fh < <(wait_for_width "$screen_w")
 target_h=$screen_h
 target_w=$(python3 -c "print(int(round($screen_h / $frame_h * $frame_w)))")
 x0=$(((screen_w - target_w) / 2))
-"$exe" "$packs" --game "$work/exp" "down,select,select,right" "${game_hd[@]}" >/dev/null 2>&1
+rm -rf "$work/exp-saves"
+"$exe" "$packs" --game "$work/exp" "down,select,select,right" "$work/exp-saves" "${game_hd[@]}" >/dev/null 2>&1
 # Our filter is bilinear on pixel centres with 8-bit weights; ImageMagick's triangle filter
 # enlarging is the same up to rounding.
 convert "$work/exp-after.png" -alpha off -filter Triangle -resize "${target_w}x${target_h}!" "$work/full-expected.png"
