@@ -265,7 +265,7 @@ TEST(ShellSoak, RandomPlayThroughEveryDemoLevel) {
 
     std::vector<std::uint32_t> levels(kLevelStartIds.begin(), kLevelStartIds.end());
     levels.push_back(kArenaLevelId);
-    Soak soak(demo.dir.path(), saves.path(), seed);
+    Soak soak(demo.path(), saves.path(), seed);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const std::uint64_t share = total / levels.size() + (i < total % levels.size() ? 1 : 0);
@@ -308,7 +308,7 @@ TEST(ShellSoak, RandomPlayThroughEveryDemoLevel) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "2" || name == "-9") << name;
     }
-    Game again(demo.dir.path(), [] { return nullptr; });
+    Game again(demo.path(), [] { return nullptr; });
     again.set_save_dir(saves.path());
     ASSERT_TRUE(again.boot());
     EXPECT_EQ(again.save, soak.game().save);
