@@ -1,6 +1,7 @@
 /* The peer of "--decode-all" for whole-process timing: the same walk over the RP files of a
  * directory (sorted by name), every chunk flagged as a PNG decoded with libpng's simplified API
  * into 0xAARRGGBB words (BGRA bytes), one line per sheet. Usage: decode_all_libpng DIR */
+#define _POSIX_C_SOURCE 200809L  /* strdup */
 #include <dirent.h>
 #include <png.h>
 #include <stdint.h>

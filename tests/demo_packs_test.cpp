@@ -291,11 +291,11 @@ TEST_F(DemoPacks, EverySheetHasAnHdSheetDrawnAtFourTimesTheSize) {
             const std::uint32_t id = pack * 1024 + static_cast<std::uint32_t>(i);
             const std::string hd_name = std::to_string(id) + "_0.png";
             expected.insert(hd_name);
-            auto phone = Image::from_png(*parsed->chunk(i));
+            auto phone = image_from_png(*parsed->chunk(i));
             ASSERT_TRUE(phone.has_value()) << id;
             const auto hd_path = dir() / "hd" / hd_name;
             ASSERT_TRUE(std::filesystem::exists(hd_path)) << hd_name;
-            auto hd = Image::from_png(read_bytes(hd_path));
+            auto hd = image_from_png(read_bytes(hd_path));
             ASSERT_TRUE(hd.has_value()) << hd_name;
             EXPECT_EQ(hd->width, 4 * phone->width) << hd_name;
             EXPECT_EQ(hd->height, 4 * phone->height) << hd_name;

@@ -24,7 +24,7 @@ constexpr std::uint32_t kInk = 0xFFFF0000u;
 Font load_built(const BuiltFont& built) {
     auto def = parse_sprite_def(built.definition);
     EXPECT_TRUE(def) << def.error();
-    auto image = Image::from_png(built.sheet_png);
+    auto image = image_from_png(built.sheet_png);
     EXPECT_TRUE(image) << image.error();
     return Font::from_sprite_set(SpriteSet{def->frames, std::make_shared<const Image>(std::move(*image))});
 }
@@ -179,7 +179,7 @@ TEST(FontDraw, VerticalAnchorsNeedTheirMetricFrames) {
     ASSERT_EQ(frames.size(), 3u);
     Frame only = frames[2];
     only.aux_h = frames[0].aux_h;
-    auto image = Image::from_png(built.sheet_png);
+    auto image = image_from_png(built.sheet_png);
     ASSERT_TRUE(image);
     const Font one = Font::from_sprite_set(SpriteSet{{only}, std::make_shared<const Image>(std::move(*image))});
     for (auto [anchor, y] : std::vector<std::pair<std::int32_t, int>>{
@@ -235,7 +235,7 @@ TEST(FontBuilder, SheetHoldsEveryGlyphBitmapAndAnHdCopy) {
             }
         }
     }
-    auto hd = Image::from_png(built.hd_sheet_png());
+    auto hd = image_from_png(built.hd_sheet_png());
     ASSERT_TRUE(hd);
     EXPECT_EQ(hd->width, 4 * sheet->width);
     EXPECT_EQ(hd->height, 4 * sheet->height);

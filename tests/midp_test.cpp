@@ -3,7 +3,6 @@
 
 #include <random>
 
-#include "png_writer.hpp"
 #include "raster/midp.hpp"
 
 namespace stormrend_oathfall_pc {
@@ -336,7 +335,7 @@ TEST(MidpFill, RectanglesAlphaAndScale) {
 TEST(MidpSprite, FramePlacementFlipsAndClipping) {
     // A frame of 10 x 20 at anchor offset (-5, -10), drawn at (100, 100).
     const Image sheet = tagged_image(16, 24);
-    Frame f;
+    FrameGeometry f;
     f.anchor_x = -5;
     f.anchor_y = -10;
     f.src_x = 2;
@@ -361,7 +360,7 @@ TEST(MidpSprite, FramePlacementFlipsAndClipping) {
     }
     // A frame reaching past the sheet shows only the part inside it, at the place the whole
     // frame would put it, for plain and mirrored draws alike.
-    Frame g = f;
+    FrameGeometry g = f;
     g.anchor_x = 0;
     g.anchor_y = 0;
     g.src_x = -3;
@@ -380,7 +379,7 @@ TEST(MidpSprite, FramePlacementFlipsAndClipping) {
     EXPECT_EQ(mirrored.pixels[7 * 20 + 1], tag(0, 0));
     EXPECT_EQ(mirrored.pixels[7 * 20 + 0], tag(1, 0));
     EXPECT_EQ(mirrored.pixels[7 * 20 + 2], 0u);
-    Frame edge;
+    FrameGeometry edge;
     edge.src_x = 14;
     edge.width = 4;
     edge.height = 1;
@@ -422,28 +421,7 @@ TEST(MidpImage, ConstructionAndConversion) {
     Framebuffer fb = Framebuffer::create(2, 1);
     fb.clear(0x11223344u);
     fb.pixels[1] = 0xA0B0C0D0u;
-    EXPECT_EQ(fb.to_rgba(), (Bytes{0x22, 0x33, 0x44, 0x11, 0xB0, 0xC0, 0xD0, 0xA0}));
-}
-
-TEST(MidpImage, FromPngReportsPngErrors) {
-    const Bytes junk = {1, 2, 3};
-    auto r = Image::from_png(junk);
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().message, "PNG error: not a PNG");
-}
-
-TEST(MidpImage, FromPngDecodesPaletteSheet) {
-    const Bytes indices = {0, 1, 2, 1, 0, 2};
-    const Bytes palette = {10, 20, 30, 40, 50, 60, 70, 80, 90};
-    const Bytes trns = {0};
-    const Bytes png = authoring::write_png_palette(3, 2, indices, palette, trns);
-    auto r = Image::from_png(png);
-    ASSERT_TRUE(r) << r.error();
-    EXPECT_EQ(r->width, 3u);
-    EXPECT_EQ(r->height, 2u);
-    EXPECT_EQ(r->scale, 1u);
-    EXPECT_EQ(r->pixels, (std::vector<Pixel>{0x000A141Eu, 0xFF28323Cu, 0xFF46505Au, 0xFF28323Cu, 0x000A141Eu,
-                                             0xFF46505Au}));
+    EXPECT_EQ(fb.to_rgba(), (std::vector<std::uint8_t>{0x22, 0x33, 0x44, 0x11, 0xB0, 0xC0, 0xD0, 0xA0}));
 }
 
 }  // namespace

@@ -47,6 +47,52 @@ TEST(ResourcesRegistry, PackIsReadOnceAndChunksAreCopies) {
     EXPECT_EQ(*res.chunk(resource_id(3, 0)), (Bytes{1, 2, 3}));
 }
 
+TEST(ResourcesRegistry, ViewsShowThePackInPlaceAndOutliveLaterPacks) {
+    TempDir dir;
+    for (std::uint32_t p = 1; p <= 40; ++p) {
+        write_bytes(dir / pack_file_name(p), pack_of({{static_cast<std::uint8_t>(p), 7}, Bytes(300, static_cast<std::uint8_t>(p))}));
+    }
+    Resources res(dir.path());
+    auto first = res.chunk_view(resource_id(1, 1));
+    ASSERT_TRUE(first) << first.error();
+    const std::uint8_t* where = first->data();
+    // Forty packs make the registry's map grow and rehash; the view must not move or change.
+    for (std::uint32_t p = 2; p <= 40; ++p) {
+        auto view = res.chunk_view(resource_id(p, 0));
+        ASSERT_TRUE(view) << view.error();
+        EXPECT_EQ(Bytes(view->begin(), view->end()), (Bytes{static_cast<std::uint8_t>(p), 7}));
+    }
+    auto again = res.chunk_view(resource_id(1, 1));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->data(), where);
+    EXPECT_EQ(Bytes(first->begin(), first->end()), Bytes(300, 1));
+    EXPECT_EQ(res.chunk(resource_id(1, 1)), Bytes(300, 1));
+    // A missing chunk is the same error either way.
+    EXPECT_EQ(res.chunk_view(resource_id(1, 2)).error(), res.chunk(resource_id(1, 2)).error());
+}
+
+TEST(ResourcesImages, ImageFromPngKeepsTheReadersMessages) {
+    const Bytes junk = {1, 2, 3};
+    auto r = image_from_png(junk);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message, "PNG error: not a PNG");
+
+    const Bytes indices = {0, 1, 2, 1, 0, 2};
+    const Bytes palette = {10, 20, 30, 40, 50, 60, 70, 80, 90};
+    const Bytes trns = {0};
+    const Bytes png = authoring::write_png_palette(3, 2, indices, palette, trns);
+    PngDecoder decoder;
+    for (int round = 0; round < 2; ++round) {
+        auto image = round == 0 ? image_from_png(png) : image_from_png(decoder, png);
+        ASSERT_TRUE(image) << image.error();
+        EXPECT_EQ(image->width, 3u);
+        EXPECT_EQ(image->height, 2u);
+        EXPECT_EQ(image->scale, 1u);
+        EXPECT_EQ(image->pixels, (std::vector<Pixel>{0x000A141Eu, 0xFF28323Cu, 0xFF46505Au, 0xFF28323Cu, 0x000A141Eu,
+                                                     0xFF46505Au}));
+    }
+}
+
 TEST(ResourcesRegistry, FailuresAreNotCached) {
     TempDir dir;
     Resources res(dir.path());

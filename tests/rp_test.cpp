@@ -51,6 +51,16 @@ TEST(PackParse, ErrorsAndAcceptedShapes) {
             ASSERT_FALSE(pack.has_value()) << c.name;
             EXPECT_EQ(pack.error().message, c.error) << c.name;
         }
+        // Handing over the file's buffer gives the same pack or the same error.
+        auto moved = parse_pack(Bytes(c.input));
+        ASSERT_EQ(moved.has_value(), pack.has_value()) << c.name;
+        if (!pack) {
+            EXPECT_EQ(moved.error(), pack.error()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(moved->chunk_sizes, pack->chunk_sizes) << c.name;
+        EXPECT_EQ(moved->chunk_flags, pack->chunk_flags) << c.name;
+        EXPECT_EQ(moved->data, pack->data) << c.name;
     }
 }
 

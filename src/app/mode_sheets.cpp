@@ -124,10 +124,14 @@ int run_defs_all(const CommandLine& cl) {
 
 int run_decode_all(const CommandLine& cl) {
     std::size_t sheets = 0;
+    // One decoder and one pixel buffer serve every sheet: only the sizes are reported.
+    PngDecoder decoder;
+    DecodedPng image;
     for_each_flagged_chunk(cl, kChunkFlagPng, [&](const std::string& name, const auto& path, std::size_t i, ByteView bytes) {
-        auto png = decode_png(bytes);
-        if (!png) fatal(path.string() + " chunk " + std::to_string(i) + ": " + png.error().display());
-        std::cout << name << " " << i << " " << png->width << "x" << png->height << "\n";
+        if (auto done = decoder.decode_into(bytes, image); !done) {
+            fatal(path.string() + " chunk " + std::to_string(i) + ": " + done.error().display());
+        }
+        std::cout << name << " " << i << " " << image.width << "x" << image.height << "\n";
         ++sheets;
     });
     std::cout << "decoded " << sheets << " PNG sheets\n";

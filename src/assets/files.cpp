@@ -33,16 +33,22 @@ std::expected<Bytes, std::string> read_file(const std::filesystem::path& path) {
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(open_file(path, false));
     if (!file) return std::unexpected(system_error_text(errno ? errno : EIO));
+    // The buffer is sized once from the file's size; a file that grows meanwhile is still read
+    // to its end.
     Bytes out;
-    std::uint8_t buffer[65536];
+    const auto expected = std::filesystem::file_size(path, ec);
+    std::size_t have = 0;
+    out.resize(ec ? 65536 : static_cast<std::size_t>(expected) + 1);
     for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-        out.insert(out.end(), buffer, buffer + n);
-        if (n < sizeof buffer) {
+        const std::size_t n = std::fread(out.data() + have, 1, out.size() - have, file.get());
+        have += n;
+        if (have < out.size()) {
             if (std::ferror(file.get())) return std::unexpected(system_error_text(errno ? errno : EIO));
             break;
         }
+        out.resize(out.size() * 2);
     }
+    out.resize(have);
     return out;
 }
 

@@ -182,7 +182,10 @@ std::expected<void, PngError> PngDecoder::decode_into(ByteView bytes, DecodedPng
     if (idat_parts_.size() == 1) {
         stream = idat_parts_[0];
     } else {
+        std::size_t total = 0;
+        for (ByteView part : idat_parts_) total += part.size();
         compressed_.clear();
+        compressed_.reserve(total);
         for (ByteView part : idat_parts_) compressed_.insert(compressed_.end(), part.begin(), part.end());
         stream = compressed_;
     }

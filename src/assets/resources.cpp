@@ -8,6 +8,22 @@
 
 namespace stormrend_oathfall_pc {
 
+RpResult<Image> image_from_png(PngDecoder& decoder, ByteView bytes) {
+    Image image;
+    // The decoder writes the pixels where the image keeps them.
+    DecodedPng decoded;
+    if (auto done = decoder.decode_into(bytes, decoded); !done) return rp_error(done.error().display());
+    image.width = decoded.width;
+    image.height = decoded.height;
+    image.pixels = std::move(decoded.pixels);
+    return image;
+}
+
+RpResult<Image> image_from_png(ByteView bytes) {
+    PngDecoder decoder;
+    return image_from_png(decoder, bytes);
+}
+
 Resources::Resources(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
 bool Resources::enable_hd() {
@@ -31,13 +47,13 @@ RpResult<const RpPack*> Resources::pack(std::uint32_t number) {
     const auto path = dir_ / pack_file_name(number);
     auto bytes = read_file(path);
     if (!bytes) return rp_error(path.string() + ": " + bytes.error());
-    auto parsed = parse_pack(*bytes);
+    auto parsed = parse_pack(std::move(*bytes));
     // A pack that failed is not remembered: it may appear or be repaired before the next request.
     if (!parsed) return std::unexpected(parsed.error());
     return &packs_.emplace(number, std::move(*parsed)).first->second;
 }
 
-RpResult<Bytes> Resources::chunk(std::uint32_t id) {
+RpResult<ByteView> Resources::chunk_view(std::uint32_t id) {
     const std::uint32_t number = resource_pack(id);
     const std::uint32_t index = resource_chunk(id);
     auto p = pack(number);
@@ -47,26 +63,31 @@ RpResult<Bytes> Resources::chunk(std::uint32_t id) {
         return rp_error("resource " + std::to_string(id) + " (" + pack_file_name(number) + " chunk " +
                         std::to_string(index) + ") missing");
     }
+    return *bytes;
+}
+
+RpResult<Bytes> Resources::chunk(std::uint32_t id) {
+    auto bytes = chunk_view(id);
+    if (!bytes) return std::unexpected(bytes.error());
     return Bytes(bytes->begin(), bytes->end());
 }
 
 RpResult<std::vector<std::string>> Resources::strings(std::uint32_t id) {
-    auto bytes = chunk(id);
+    auto bytes = chunk_view(id);
     if (!bytes) return std::unexpected(bytes.error());
     return parse_string_table(*bytes);
 }
 
 RpResult<Image> Resources::image_from_jar(std::uint32_t id, std::optional<std::uint32_t> key) {
-    auto png = chunk(id);
+    auto png = chunk_view(id);
     if (!png) return std::unexpected(png.error());
-    if (key) {
-        auto key_bytes = chunk(*key);
-        if (!key_bytes) return std::unexpected(key_bytes.error());
-        auto keyed = apply_palette_key(*png, *key_bytes);
-        if (!keyed) return std::unexpected(keyed.error());
-        png = std::move(keyed);
-    }
-    return Image::from_png(*png);
+    if (!key) return image_from_png(png_, *png);
+    auto key_bytes = chunk_view(*key);
+    if (!key_bytes) return std::unexpected(key_bytes.error());
+    // The recoloured sheet is a new file: the palette lies inside the compressed sheet's chunks.
+    auto keyed = apply_palette_key(*png, *key_bytes);
+    if (!keyed) return std::unexpected(keyed.error());
+    return image_from_png(png_, *keyed);
 }
 
 RpResult<SharedImage> Resources::image(std::uint32_t id, std::optional<std::uint32_t> key) {
@@ -85,7 +106,7 @@ RpResult<Image> Resources::hd_image(std::uint32_t id, std::optional<std::uint32_
     const auto path = dir_ / "hd" / (std::to_string(id) + "_" + std::to_string(key.value_or(0)) + ".png");
     auto bytes = read_file(path);
     if (!bytes) return image_from_jar(id, key);
-    auto hd = Image::from_png(*bytes);
+    auto hd = image_from_png(png_, *bytes);
     if (!hd) return image_from_jar(id, key);
     hd->scale = 4;
     // The phone sheet is loaded alongside only to check that the HD file really replaces it.
@@ -98,7 +119,7 @@ RpResult<Image> Resources::hd_image(std::uint32_t id, std::optional<std::uint32_
 }
 
 RpResult<SpriteSet> Resources::sprite_set(std::uint32_t id, std::optional<std::uint32_t> key) {
-    auto bytes = chunk(id);
+    auto bytes = chunk_view(id);
     if (!bytes) return std::unexpected(bytes.error());
     auto def = parse_sprite_def(*bytes);
     if (!def) return std::unexpected(def.error());
@@ -111,7 +132,7 @@ RpResult<SpriteSet> Resources::sprite_set(std::uint32_t id, std::optional<std::u
 
 RpResult<std::shared_ptr<const AnimSet>> Resources::anim_set(std::uint32_t id) {
     if (auto found = anim_sets_.find(id); found != anim_sets_.end()) return found->second;
-    auto bytes = chunk(id);
+    auto bytes = chunk_view(id);
     if (!bytes) return std::unexpected(bytes.error());
     auto shared = std::make_shared<const AnimSet>(load_anim_set(*bytes));
     anim_sets_.emplace(id, shared);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/anim.hpp"
+#include "assets/png.hpp"
 #include "assets/rp.hpp"
 #include "assets/sprite.hpp"
 #include "raster/midp.hpp"
@@ -23,6 +24,12 @@ struct SpriteSet {
     SharedImage image;
 };
 
+// An image (scale 1) of a PNG's pixels, or the reader's failure as an RpError whose message is
+// "PNG error: <message>".
+RpResult<Image> image_from_png(ByteView bytes);
+// The same with a decoder whose buffers serve one image after another.
+RpResult<Image> image_from_png(PngDecoder& decoder, ByteView bytes);
+
 class Resources {
 public:
     explicit Resources(std::filesystem::path dir);
@@ -32,7 +39,11 @@ public:
     // On exactly when dir/hd is a directory with at least one "*.png" entry.
     bool enable_hd();
 
+    // A copy of the chunk's bytes, for callers that keep them.
     RpResult<Bytes> chunk(std::uint32_t id);
+    // The chunk's bytes where the registry holds them: valid as long as the registry, since
+    // packs are never dropped.
+    RpResult<ByteView> chunk_view(std::uint32_t id);
     RpResult<std::vector<std::string>> strings(std::uint32_t id);
     RpResult<SharedImage> image(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
     RpResult<Image> image_from_jar(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
@@ -58,6 +69,7 @@ private:
     std::map<std::pair<std::uint32_t, std::optional<std::uint32_t>>, SharedImage> images_;
     std::unordered_map<std::uint32_t, std::shared_ptr<const AnimSet>> anim_sets_;
     std::map<std::pair<std::uint32_t, std::optional<std::uint32_t>>, std::shared_ptr<const SpriteSet>> sprite_sets_;
+    PngDecoder png_;  // its buffers serve every sheet the registry decodes
     bool hd_ = false;
 };
 

@@ -52,7 +52,10 @@ std::optional<ByteView> RpPack::chunk(std::size_t index) const {
     return ByteView(data).subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(chunk_sizes[index]));
 }
 
-RpResult<RpPack> parse_pack(ByteView bytes) {
+namespace {
+
+// Reads and checks the header into `pack` (sizes and flags); returns the header's length.
+RpResult<std::size_t> parse_pack_header(ByteView bytes, RpPack& pack) {
     const std::uint64_t length = bytes.size();
     if (length <= 6) return rp_error("pack too short");
     const std::size_t width = (bytes[0] & 1) ? 4 : 2;
@@ -61,7 +64,6 @@ RpResult<RpPack> parse_pack(ByteView bytes) {
     if (length < header) {
         return rp_error("pack header truncated: need " + std::to_string(header) + ", have " + std::to_string(length));
     }
-    RpPack pack;
     pack.chunk_sizes.reserve(count);
     std::uint64_t sum = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -78,7 +80,26 @@ RpResult<RpPack> parse_pack(ByteView bytes) {
         return rp_error("size mismatch: sum=" + std::to_string(sum) + " total=" + std::to_string(total) +
                         " payload=" + std::to_string(payload));
     }
-    pack.data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(header), bytes.end());
+    return static_cast<std::size_t>(header);
+}
+
+}  // namespace
+
+RpResult<RpPack> parse_pack(ByteView bytes) {
+    RpPack pack;
+    auto header = parse_pack_header(bytes, pack);
+    if (!header) return std::unexpected(header.error());
+    pack.data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(*header), bytes.end());
+    return pack;
+}
+
+RpResult<RpPack> parse_pack(Bytes&& bytes) {
+    RpPack pack;
+    auto header = parse_pack_header(bytes, pack);
+    if (!header) return std::unexpected(header.error());
+    // The payload moves down over the header within the same buffer: no second allocation.
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*header));
+    pack.data = std::move(bytes);
     return pack;
 }
 

@@ -54,6 +54,9 @@ inline constexpr std::uint8_t kChunkFlagSpriteDef = 0xFE;
 inline constexpr std::uint8_t kChunkFlagPng = 0xFD;
 
 RpResult<RpPack> parse_pack(ByteView bytes);
+// The same for a whole file read into memory: the pack keeps that buffer for its data instead
+// of a copy.
+RpResult<RpPack> parse_pack(Bytes&& bytes);
 
 // Resource id = pack number * 1024 + chunk index.
 constexpr std::uint32_t resource_pack(std::uint32_t id) { return id >> 10; }

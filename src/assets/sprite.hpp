@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/rp.hpp"
+#include "raster/midp.hpp"
 
 namespace stormrend_oathfall_pc {
 
@@ -24,6 +25,17 @@ struct Frame {
 
     bool operator==(const Frame&) const = default;
 };
+
+// The part of a frame that drawing uses.
+constexpr FrameGeometry frame_geometry(const Frame& f) {
+    return FrameGeometry{f.anchor_x, f.anchor_y, f.src_x, f.src_y, f.width, f.height};
+}
+
+// Draws a frame of a sprite definition (see the raster layer's draw_sprite_frame).
+inline void draw_sprite_frame(const Graphics& g, Framebuffer& fb, const Image& image, const Frame& frame,
+                              std::int32_t x, std::int32_t y, std::int32_t transform) {
+    draw_sprite_frame(g, fb, image, frame_geometry(frame), x, y, transform);
+}
 
 struct SpriteDef {
     std::vector<Frame> frames;

@@ -1,9 +1,8 @@
 #include "raster/midp.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <string>
-
-#include "assets/png.hpp"
 
 namespace stormrend_oathfall_pc {
 
@@ -66,20 +65,10 @@ void copy_run_strided(Pixel* dst, const Pixel* src, std::ptrdiff_t n, std::ptrdi
 
 }  // namespace
 
-RpResult<Image> Image::from_png(ByteView bytes) {
-    auto decoded = decode_png(bytes);
-    if (!decoded) return rp_error(decoded.error().display());
-    Image image;
-    image.width = decoded->width;
-    image.height = decoded->height;
-    image.pixels = std::move(decoded->pixels);
-    return image;
-}
-
-RpResult<Image> Image::from_argb(std::uint32_t width, std::uint32_t height, std::vector<Pixel> pixels) {
+std::expected<Image, ImageError> Image::from_argb(std::uint32_t width, std::uint32_t height, std::vector<Pixel> pixels) {
     if (pixels.size() != static_cast<std::uint64_t>(width) * height) {
-        return rp_error("image size mismatch: " + std::to_string(pixels.size()) + " pixels for " +
-                        std::to_string(width) + "x" + std::to_string(height));
+        return std::unexpected(ImageError{"image size mismatch: " + std::to_string(pixels.size()) + " pixels for " +
+                                          std::to_string(width) + "x" + std::to_string(height)});
     }
     Image image;
     image.width = width;
@@ -106,10 +95,10 @@ Framebuffer Framebuffer::game_scaled(std::uint32_t s) {
 
 void Framebuffer::clear(Pixel color) { std::fill(pixels.begin(), pixels.end(), color); }
 
-Bytes Framebuffer::to_rgba() const { return argb_to_rgba(pixels); }
+std::vector<std::uint8_t> Framebuffer::to_rgba() const { return argb_to_rgba(pixels); }
 
-Bytes argb_to_rgba(std::span<const Pixel> pixels) {
-    Bytes out(pixels.size() * 4);
+std::vector<std::uint8_t> argb_to_rgba(std::span<const Pixel> pixels) {
+    std::vector<std::uint8_t> out(pixels.size() * 4);
     std::uint8_t* o = out.data();
     for (const Pixel p : pixels) {
         o[0] = static_cast<std::uint8_t>(p >> 16);
@@ -267,7 +256,7 @@ void Graphics::fill_rect(Framebuffer& fb, std::int32_t x, std::int32_t y, std::i
     }
 }
 
-void draw_sprite_frame(const Graphics& g, Framebuffer& fb, const Image& image, const Frame& frame,
+void draw_sprite_frame(const Graphics& g, Framebuffer& fb, const Image& image, const FrameGeometry& frame,
                        std::int32_t x, std::int32_t y, std::int32_t transform) {
     const std::int64_t s = image.scale == 0 ? 1 : image.scale;
     const std::int64_t w = frame.width, h = frame.height;

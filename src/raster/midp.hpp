@@ -1,18 +1,24 @@
 // Images, the framebuffer and the drawing primitives (regions with eight transforms and
-// anchors, filled rectangles, clipping, translation) the whole game draws with.
+// anchors, filled rectangles, clipping, translation) the whole game draws with. This layer
+// depends on nothing above it: images come in as pixels, frames as their geometry.
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
-
-#include "assets/rp.hpp"
-#include "assets/sprite.hpp"
 
 namespace stormrend_oathfall_pc {
 
 using Pixel = std::uint32_t;  // 0xAARRGGBB; alpha is on (non-zero) or off, never blended
+
+// The failure of an image's construction; the message says what did not fit.
+struct ImageError {
+    std::string message;
+    bool operator==(const ImageError&) const = default;
+};
 
 struct Image {
     std::vector<Pixel> pixels;
@@ -20,13 +26,14 @@ struct Image {
     std::uint32_t height = 0;
     std::uint32_t scale = 1;  // image pixels per game pixel; 0 draws as 1
 
-    static RpResult<Image> from_png(ByteView bytes);
-    static RpResult<Image> from_argb(std::uint32_t width, std::uint32_t height, std::vector<Pixel> pixels);
+    // Fails with "image size mismatch: <n> pixels for <w>x<h>" unless there are width x height.
+    static std::expected<Image, ImageError> from_argb(std::uint32_t width, std::uint32_t height,
+                                                      std::vector<Pixel> pixels);
 };
 using SharedImage = std::shared_ptr<const Image>;
 
 // 0xAARRGGBB pixels as the R, G, B, A bytes that PNG stores.
-Bytes argb_to_rgba(std::span<const Pixel> pixels);
+std::vector<std::uint8_t> argb_to_rgba(std::span<const Pixel> pixels);
 
 struct Framebuffer {
     std::vector<Pixel> pixels;
@@ -38,7 +45,7 @@ struct Framebuffer {
     static Framebuffer game();                        // 240 x 320, scale 1
     static Framebuffer game_scaled(std::uint32_t s);  // 240s x 320s, scale s
     void clear(Pixel color);
-    Bytes to_rgba() const;
+    std::vector<std::uint8_t> to_rgba() const;
 };
 
 // Anchor bits.
@@ -71,7 +78,18 @@ struct Graphics {
                    std::int32_t height) const;
 };
 
-void draw_sprite_frame(const Graphics& g, Framebuffer& fb, const Image& image, const Frame& frame,
+// What draw_sprite_frame needs of a sprite's frame, in game pixels: the offset of its
+// top-left corner from the sprite's position, and its rectangle in the sheet.
+struct FrameGeometry {
+    std::int32_t anchor_x = 0;
+    std::int32_t anchor_y = 0;
+    std::int32_t src_x = 0;
+    std::int32_t src_y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+void draw_sprite_frame(const Graphics& g, Framebuffer& fb, const Image& image, const FrameGeometry& frame,
                        std::int32_t x, std::int32_t y, std::int32_t transform);
 
 }  // namespace stormrend_oathfall_pc
