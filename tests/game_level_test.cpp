@@ -457,14 +457,16 @@ TEST(GameLevel, CompletedLevelsLeadToTheNextAndTheLastToTheMenu) {
     EXPECT_EQ(shell.stored()[save_index::kLevel], 1);
     EXPECT_EQ(shell.stored()[save_index::kOrbCount], 5);
 
-    // Exit from the complete screen goes to the menu without recording the level.
+    // Exit from the complete screen goes to the menu; the level counts as done all the same.
     shell->gameplay_tick();
     ASSERT_EQ(shell->state, State::LevelComplete);
     shell->update(menu_key::kExit);
     EXPECT_EQ(shell->state, State::MainMenu);
     EXPECT_FALSE(shell->gameplay);
     EXPECT_FALSE(shell->level_done);
-    EXPECT_EQ(shell->save[save_index::kLevel], 1);
+    EXPECT_EQ(shell.stored()[save_index::kLevel], 2);
+    EXPECT_EQ(shell->progress, 2);
+    EXPECT_TRUE(Menu::selectable(shell->menu->items[11]));  // the level list's third entry
 
     // The tenth level (index 9): select returns to the main menu with the level field at 10.
     shell->start_level(kLevelStartIds[9], false);

@@ -504,12 +504,12 @@ void Game::save_before_close() {
     if (!gameplay) return;
     switch (state) {
         case State::LevelComplete:
-            // The level was won; the player had not yet confirmed the screen that records it.
+            // The level was won; the player had not yet left the screen that records it.
             if (level_done) {
-                std::int32_t& reached = save[save_index::kLevel];
-                reached = std::max(reached, static_cast<std::int32_t>(std::min(next_level, kLevelsInGame)));
+                record_completed_level();
+            } else {
+                save_progress_from_level();
             }
-            save_progress_from_level();
             break;
         case State::Playing:
         case State::HelpAbout:
@@ -664,24 +664,26 @@ void Game::toggle_sound_from_pause() {
 }
 
 void Game::update_level_complete(std::uint8_t key) {
-    if (key == menu_key::kExit) {
+    const bool go_on = key == menu_key::kSelect || key == menu_key::kAttack;
+    if ((key != menu_key::kExit && !go_on) || (go_on && !level_done)) return;
+    // The won level is recorded however the screen is left: leaving it for the menu must not
+    // lock the next level again.
+    if (level_done) {
         level_done = false;
-        go_to_main_menu();
-        return;
+        record_completed_level();
+        if (go_on && next_level < kLevelsInGame) {
+            start_level(kLevelStartIds[next_level], false);
+            return;
+        }
     }
-    if ((key != menu_key::kSelect && key != menu_key::kAttack) || !level_done) return;
-    level_done = false;
+    go_to_main_menu();
+}
+
+void Game::record_completed_level() {
     std::int32_t& reached = save[save_index::kLevel];
-    if (next_level >= kLevelsInGame) {
-        reached = std::max(reached, static_cast<std::int32_t>(kLevelsInGame));
-        save_progress_from_level();
-        go_to_main_menu();
-        return;
-    }
-    reached = std::max(reached, static_cast<std::int32_t>(next_level));
+    reached = std::max(reached, static_cast<std::int32_t>(std::min(next_level, kLevelsInGame)));
     save_progress_from_level();
     progress = reached;
-    start_level(kLevelStartIds[next_level], false);
 }
 
 void Game::update_dead(std::uint8_t key) {

@@ -193,6 +193,7 @@ private:
     // The running level.
     void level_step(bool attack);
     void record_level_complete();
+    void record_completed_level();
     void record_death();
     void update_playing(std::uint8_t key);
     void update_level_complete(std::uint8_t key);
