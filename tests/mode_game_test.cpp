@@ -174,3 +174,15 @@ TEST(ModePlayWindow, FailuresBeforeTheWindowOpens) {
     EXPECT_TRUE(r.err.starts_with("HD art enabled: rendering at 960x1280 from hd/ sheets\nboot failed: RP error: "))
         << r.err;
 }
+
+TEST(ModeGame, ALevelThatFailsToLoadIsReported) {
+    TempDir packs, out;
+    write_shell_fixture(packs.path());  // no level packs at all
+    const std::string prefix = (out / "g").string();
+    auto r = run_game_exe({packs.path().string(), "--game", prefix, "select,select,select,right,exit"}, {}, kSilent);
+    EXPECT_EQ(r.status, 0) << r.err;
+    // Reported once, when the level was started; exit then leaves the placeholder.
+    EXPECT_TRUE(r.err.starts_with("level 9217 failed to load: level chunk: RpError(\"")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.out.find("after: state=MainMenu"), std::string::npos) << r.out;
+}
