@@ -4,8 +4,10 @@
 #  1. the platform probe: client size, the presented pixels' colours and placement, key events
 #     with their repeat flag (arrow block against keypad), F11 fullscreen and back, tick pacing,
 #     Alt+F4 delivering a close;
-#  2. the game's play window: it opens at its size, shows a frame, takes a key, closes with exit
-#     status 0, and shows what the Linux build's window shows.
+#  2. the game's play window: it opens at its size, shows a frame, takes keys through the menus
+#     into the first level, walks, strikes, jumps, leaves the level through the pause menu, saves
+#     its progress, closes with exit status 0, and shows what the Linux build's window shows
+#     wherever the walk stands still.
 # usage: wine_window.sh PROBE_EXE GAME_EXE PACK_DIR WORK_DIR [LINUX_GAME_EXE]
 #        (WINE and WINEPREFIX set by the caller; an empty PACK_DIR leaves out the game; with the
 #        Linux build given, its window is opened on the same display and must show the same pixels)
@@ -171,20 +173,23 @@ client() {
     [[ $n == 0 ]] && return 0
   done
 }
-# play SIDE COMMAND...: opens the play window at scale 2, keeps its first screen and the screen
-# after Enter as $dir/SIDE-1.png and $dir/SIDE-2.png, and closes it.
+# play SIDE COMMAND...: opens the play window at scale 2 and walks it as a player would: the
+# language list, the sound prompt, the main menu, the first level with its intro, a walk to the
+# right, a strike and a jump, the pause menu browsed to "Main menu" and confirmed, the main menu
+# again; keeps the screens where the walk stands still as $dir/SIDE-NAME.png and closes the
+# window. The trace (standard error) tells what the level did.
 play() {
   local side=$1 id status; shift
-  (cd "$dir" && exec "$@" "$packs" --play-window 2 "saves-$side" >"$dir/$side.out" 2>"$dir/$side.err") &
+  (cd "$dir" && STORMREND_TRACE=1 exec "$@" "$packs" --play-window 2 "saves-$side" >"$dir/$side.out" 2>"$dir/$side.err") &
   app_pid=$!
   if ! id=$(wait_for_window "$title" 120); then
     if kill -0 "$app_pid" 2>/dev/null; then
       kill "$app_pid" 2>/dev/null || true
       wait "$app_pid" 2>/dev/null || true
-      fail "$side: the play window did not appear within 120 s: $(lines "$dir/$side.err")"
+      fail "$side: the play window did not appear within 120 s: $(lines "$dir/$side.err" | head -5)"
     else
       wait "$app_pid"; status=$?
-      fail "$side: the play window did not appear (status $status): $(lines "$dir/$side.err")"
+      fail "$side: the play window did not appear (status $status): $(lines "$dir/$side.err" | head -5)"
     fi
     app_pid=
     return
@@ -199,6 +204,67 @@ play() {
   sleep 0.5
   client "$id" "$side-2"
   kill -0 "$app_pid" 2>/dev/null && ok "$side: still running after Enter" || fail "$side: the game ended after Enter"
+  # The prompt's answer and the menu's transition take about 2.8 s.
+  xdotool key space
+  sleep 3.5
+  client "$id" "$side-menu"
+  xdotool key Return
+  sleep 1
+  client "$id" "$side-level"
+  if lines "$dir/$side.err" | grep -q "failed to load"; then
+    ok "$side: the first level cannot be loaded from these packs; the level walk is left out"
+  else
+    xdotool key Return
+    sleep 0.5
+    xdotool keydown Right
+    sleep 1
+    xdotool keyup Right
+    sleep 0.3
+    xdotool key space
+    sleep 1
+    xdotool key Up
+    sleep 1
+    xdotool key Escape
+    sleep 0.5
+    client "$id" "$side-pause"
+    xdotool key Up
+    sleep 0.3
+    client "$id" "$side-pause-up"
+    xdotool key Return
+    sleep 0.3
+    client "$id" "$side-pause-confirm"
+    xdotool key Return
+    sleep 0.5
+    client "$id" "$side-menu-after"
+    local trace="$dir/$side.trace"
+    lines "$dir/$side.err" >"$trace"
+    local x0 x1
+    x0=$(grep -m1 '^step: ' "$trace" | sed -n 's/.* x=\(-\?[0-9]*\) .*/\1/p')
+    x1=$(grep '^step: ' "$trace" | sed -n 's/.* x=\(-\?[0-9]*\) .*/\1/p' | sort -n | tail -1)
+    [[ -n $x0 && -n $x1 ]] && ((x1 > x0)) && ok "$side: Right held walked the player from x $x0 to $x1" ||
+      fail "$side: holding Right did not move the player (x ${x0:-none} -> ${x1:-none})"
+    grep -q '^level: player attacks' "$trace" && ok "$side: Space attacked" || fail "$side: Space did not attack"
+    grep -q '^level: player jumps' "$trace" && ok "$side: Up jumped" || fail "$side: Up did not jump"
+    # Over the pause menu Up browses it: only its item line changes, and Enter asks first.
+    if compare -metric AE "$dir/$side-pause.png" "$dir/$side-pause-up.png" null: >/dev/null 2>&1; then
+      fail "$side: Up did not browse the pause menu"
+    else
+      ok "$side: Up browsed the pause menu"
+    fi
+    if compare -metric AE "$dir/$side-pause-up.png" "$dir/$side-pause-confirm.png" null: >/dev/null 2>&1; then
+      fail "$side: Enter on \"Main menu\" did not ask first"
+    else
+      ok "$side: Enter on \"Main menu\" asked first"
+    fi
+    [[ $(grep '^state: ' "$trace" | tail -1) == "state: MainMenu" ]] && ok "$side: back on the main menu" ||
+      fail "$side: the walk did not end on the main menu ($(grep '^state: ' "$trace" | tail -1))"
+    if python3 - "$dir/saves-$side/2/1" <<'PY'; then ok "$side: the save holds a valid progress record"; else fail "$side: no valid save"; fi
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+v = struct.unpack(">18i", data[:72])
+sys.exit(0 if len(data) == 76 and v[2] >= 3 and v[3] >= 2 and 0 <= v[13] <= 10 else 1)
+PY
+  fi
   # Wine turns Alt+F4 into a close itself; on Linux that is the window manager's work, and
   # there is none here, so its delete request is sent instead.
   if [[ $side == windows ]]; then xdotool key alt+F4; else python3 "$here/../scripts/wm_close.py" "$id"; fi
@@ -208,7 +274,7 @@ play() {
     kill "$app_pid" 2>/dev/null || true
   else
     wait "$app_pid"; status=$?
-    [[ $status == 0 ]] && ok "$side: closed with exit status 0" || fail "$side: closed with exit status $status: $(lines "$dir/$side.err")"
+    [[ $status == 0 ]] && ok "$side: closed with exit status 0" || fail "$side: closed with exit status $status: $(lines "$dir/$side.err" | grep -v '^step: ' | head -5)"
   fi
   app_pid=
 }
@@ -230,6 +296,10 @@ if [[ -n "$linux_exe" ]]; then
     else
       ok "Enter changed the screen"
     fi
+    same menu "main menu"
+    # The level's intro holds it still; without one the level moves and is not compared.
+    if grep -q '^level: intro dismissed' "$dir/linux.trace" 2>/dev/null; then same level "the first level's intro"; fi
+    [[ -f "$dir/linux-menu-after.png" ]] && same menu-after "main menu after the pause menu"
   fi
 fi
 
