@@ -177,7 +177,7 @@ Code build_code(Alphabet alphabet, std::span<const std::uint8_t> lengths, unsign
     }
     std::array<std::uint16_t, 17> offset{};
     for (std::size_t n = 1; n < 16; ++n) offset[n + 1] = static_cast<std::uint16_t>(offset[n] + counts[n]);
-    std::array<std::uint16_t, 320> sorted{};
+    std::array<std::uint16_t, 320> sorted;  // only the filled places are read
     {
         auto next = offset;
         for (std::size_t s = 0; s < lengths.size(); ++s) {
@@ -242,14 +242,13 @@ Code build_code(Alphabet alphabet, std::span<const std::uint8_t> lengths, unsign
         // Two literals in one entry when both codes fit the main table's bits. The second code
         // starts right after the first; its entry, looked up with the bits that remain, is
         // certain only when it is short enough to need none of the bits beyond them.
-        std::array<std::uint32_t, std::size_t{1} << kLitlenBits> single;
-        std::copy(storage, storage + size, single.begin());
-        for (std::uint32_t i = 0; i < size; ++i) {
-            const std::uint32_t e1 = single[i];
+        // Walking down, entry i >> l1 (never above i) still holds its single symbol when read.
+        for (std::uint32_t i = size; i-- > 0;) {
+            const std::uint32_t e1 = storage[i];
             if (!(e1 & kLiterals)) continue;
             const std::uint32_t l1 = entry_total(e1);
             if (l1 >= tb) continue;
-            const std::uint32_t e2 = single[i >> l1];
+            const std::uint32_t e2 = storage[i >> l1];
             if (!(e2 & kLiterals) || entry_total(e2) > tb - l1) continue;
             storage[i] = kTwoLiterals | (first_literal(e2) << 24) | (first_literal(e1) << 16) | (l1 << 8) | (l1 + entry_total(e2));
         }
