@@ -79,8 +79,8 @@ std::string fault_text(Fault fault) {
 //                subtable's start
 // So a length or distance is (entry >> 16) + ((bits & mask(low byte)) >> (second byte)), both
 // bytes being plain counts for such entries; with the extra bits resolved the shift equals the
-// total and the second term vanishes. And since bits 5..7 are clear in every entry that is
-// consumed, its low byte (or its low six bits) is the number of bits it takes.
+// total and the second term vanishes. And since bits 5..7 are clear in every literal, length
+// and distance entry, its low byte (or its low six bits) is the number of bits it takes.
 constexpr std::uint32_t kSubtable = 1u << 5;
 constexpr std::uint32_t kEndOfBlock = 1u << 6;
 constexpr std::uint32_t kInvalid = 1u << 7;
@@ -561,6 +561,8 @@ constexpr std::ptrdiff_t kFastInput = 16;
         in += 7 - ((count >> 3) & 7u);
         count |= 56;
     };
+    // A literal, length or distance entry's bits: its low byte is the count, so a shift needs
+    // no masking on most processors.
     auto consume = [&](std::uint32_t e) {
         buf >>= static_cast<std::uint8_t>(e);
         count -= e;
@@ -616,7 +618,8 @@ constexpr std::ptrdiff_t kFastInput = 16;
             }
             if (e & kExceptional) {
                 if (e & kEndOfBlock) {
-                    consume(e);
+                    buf >>= entry_total(e);
+                    count -= entry_total(e);
                     done = true;
                 } else {
                     fault = (e & kInvalid) ? Fault::invalid_code : Fault::bad_length;

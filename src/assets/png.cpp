@@ -52,11 +52,12 @@ std::array<std::uint32_t, 256> make_crc_table() {
 class RowDecoder final : public InflateSink {
 public:
     // `rows` holds three rows of stride bytes: the row above (zeros), the current row and the
-    // staging row. Without pixels the rows are only counted past.
+    // staging row. Without pixels (and rows) the rows are only counted past.
     RowDecoder(std::size_t width, std::size_t height, bool palette, const std::uint32_t* lut, std::uint8_t* rows,
                std::uint32_t* pixels)
         : width_(width), height_(height), row_bytes_(width * (palette ? 1 : 4) + 1), palette_(palette), lut_(lut),
           pixels_(pixels) {
+        if (!pixels) return;
         const std::size_t stride = row_bytes_ - 1;
         prev_ = rows;
         cur_ = rows + stride;
