@@ -377,3 +377,32 @@ TEST(AudioMode, NoPackOneAndAnUnwritableOutput) {
         EXPECT_EQ(run.err, "write midi: " + nowhere.string() + "-1054.mid: No such file or directory\n");
     }
 }
+
+TEST(PlayLoop, APauseSilencesTheDeviceAndTheSongGoesOnWhereItStopped) {
+    auto clock = std::make_shared<ScriptedClock>();
+    const auto start = clock->t;
+    auto stop = fresh_flag();
+    std::atomic<bool> paused{false};
+    // Paused from 15 ms to 115 ms of the clock.
+    clock->on_sleep = [&](ScriptedClock& c) {
+        if (c.t - start >= 15ms && c.t - start < 115ms) paused.store(true);
+        if (c.t - start >= 115ms) paused.store(false);
+    };
+    auto recording = MidiRecording::create(clock);
+    play_loop(timed({{10, 0x90}, {10, 0x91}, {10, 0x92}}), false, stop, recording->factory(), *clock, &paused);
+
+    const auto sent = recording->messages();
+    ASSERT_EQ(sent.size(), 3u + 32u);
+    EXPECT_EQ(sent[0].msg, 0x90u);
+    EXPECT_EQ(sent[0].at - start, 10ms);
+    // At the pause: all sound off and all notes off on each of the 16 channels.
+    for (std::uint32_t channel = 0; channel < 16; ++channel) {
+        EXPECT_EQ(sent[1 + 2 * channel].msg, (0xB0u | channel) | (120u << 8));
+        EXPECT_EQ(sent[2 + 2 * channel].msg, (0xB0u | channel) | (123u << 8));
+    }
+    // The 100 ms held move the rest of the song on by as much.
+    EXPECT_EQ(sent[33].msg, 0x91u);
+    EXPECT_EQ(sent[33].at - start, 120ms);
+    EXPECT_EQ(sent[34].msg, 0x92u);
+    EXPECT_EQ(sent[34].at - start, 130ms);
+}

@@ -167,3 +167,30 @@ TEST(CommandLine, LevelModesStopAtTheMissingLevelChunk) {
         EXPECT_EQ(r.out, "") << mode;
     }
 }
+
+TEST(CommandLine, HelpAndVersionNeedNoDirectory) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"--help", "ignored"}}) {
+        const auto r = run_game_exe(args);
+        EXPECT_EQ(r.status, 0) << args[0];
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out.starts_with("usage: stormrend-oathfall-pc <dir-with-RP-files>")) << r.out;
+        // Every option, the environment and the keys.
+        for (const char* item : {"--play-window", "--render-test", "--entities", "--play ", "--game", "--window",
+                                 "--scene", "--level ", "--levels", "--audio", "--defs-all", "--decode-all", "--hd",
+                                 "--version", "STORMREND_SEED", "STORMREND_MIDI", "STORMREND_SOUNDFONT",
+                                 "STORMREND_TRACE", "STORMREND_VIRTUAL_PAD", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR",
+                                 "settings.ini", "F10", "F11", "F12", "Escape", "Start"}) {
+            EXPECT_NE(r.out.find(item), std::string::npos) << item;
+        }
+    }
+    const auto v = run_game_exe({"--version"});
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.err, "");
+    EXPECT_TRUE(v.out.starts_with("stormrend-oathfall-pc 0.9.0\nbuilt for Linux on ")) << v.out;
+    EXPECT_NE(v.out.find("window: SDL 2."), std::string::npos) << v.out;
+    // After the directory the names are options like any other: unknown ones list the packs.
+    TempDir dir;
+    const auto listed = run_game_exe({dir.path().string(), "--help"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, kClosing);
+}

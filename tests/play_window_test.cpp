@@ -8,6 +8,7 @@
 #include "gameplay_fixture.hpp"
 #include "raster/scale.hpp"
 #include "shell/play_window.hpp"
+#include "assets/png.hpp"
 #include "shell/record_store.hpp"
 #include "test_support.hpp"
 
@@ -514,4 +515,220 @@ TEST(PlayWindow, ClosingTheWindowMidLevelSavesTheRun) {
     const auto stored = RecordStore::read_all(saves.path(), "2");
     ASSERT_TRUE(stored);
     EXPECT_EQ(SaveData::from_bytes(*stored)->values[save_index::kOrbCount], 5);
+}
+
+// ---- What the player adds: bindings, a pad, focus, filter, screenshots, mute ----------------
+
+TEST(PlayWindow, ReboundKeysDoTheirNewGameKeyAndTheOldKeyNothing) {
+    TempDir packs;
+    Rig rig(3, true, level_game(packs, false));
+    PlayOptions options;
+    options.bindings.keys[static_cast<std::size_t>(GameKey::Attack)] = {Key::X};
+    options.bindings.keys[static_cast<std::size_t>(GameKey::Left)] = {Key::A, Key::Left};
+    rig.app.set_options(options);
+    Game& game = rig.game();
+    Heard heard;
+    game.level_observer = &heard;
+    game.start_level(9217, false);
+    ASSERT_TRUE(game.gameplay && !game.gameplay->intro);
+
+    rig.press(Key::Space);
+    EXPECT_FALSE(rig.app.attack_pressed) << "Space is no longer bound";
+    rig.press(Key::X);
+    EXPECT_TRUE(rig.app.attack_pressed);
+    rig.next_tick();
+    EXPECT_TRUE(heard.any_starting("player attacks"));
+
+    // Two keys on one direction: letting go of one leaves it held by the other.
+    rig.key(Key::A, true);
+    rig.key(Key::Left, true);
+    rig.key(Key::A, false);
+    EXPECT_TRUE(rig.app.left_key_held);
+    rig.key(Key::Left, false);
+    EXPECT_FALSE(rig.app.left_key_held);
+}
+
+TEST(PlayWindow, APadDrivesMenusAndTheLevel) {
+    TempDir packs;
+    Rig rig(3, true, level_game(packs, true));
+    Game& game = rig.game();
+    const auto pad = [&](PadButton b, bool pressed) { rig.app.window_event(rig.loop, PadEvent{b, pressed}); };
+    const auto tap = [&](PadButton b) {
+        pad(b, true);
+        pad(b, false);
+    };
+    ASSERT_EQ(game.state, State::LanguageSelect);
+    const std::uint32_t language = game.language;
+    tap(PadButton::DpadDown);
+    EXPECT_NE(game.language, language) << "the d-pad browses the language list";
+    tap(PadButton::South);
+    EXPECT_EQ(game.state, State::AudioPrompt) << "A selects";
+
+    Heard heard;
+    game.level_observer = &heard;
+    game.start_level(9217, false);
+    ASSERT_TRUE(game.gameplay && game.gameplay->intro);
+    tap(PadButton::South);
+    EXPECT_FALSE(game.gameplay->intro) << "A dismisses the intro";
+    EXPECT_FALSE(rig.app.jump_pressed);
+    tap(PadButton::South);
+    EXPECT_TRUE(rig.app.jump_pressed) << "A jumps once the level takes moves";
+    rig.next_tick();
+    tap(PadButton::East);
+    EXPECT_TRUE(rig.app.attack_pressed) << "B attacks in a level";
+    rig.next_tick();
+
+    // The stick and the d-pad share the direction; the platform holds it once for both.
+    pad(PadButton::DpadRight, true);
+    EXPECT_TRUE(rig.app.right_key_held);
+    rig.key(Key::Right, true);
+    pad(PadButton::DpadRight, false);
+    EXPECT_TRUE(rig.app.right_key_held) << "the keyboard still holds it";
+    rig.key(Key::Right, false);
+    EXPECT_FALSE(rig.app.right_key_held);
+
+    tap(PadButton::Start);
+    EXPECT_TRUE(game.pause_menu_open()) << "Start pauses";
+    tap(PadButton::East);
+    EXPECT_FALSE(game.pause_menu_open()) << "B backs out of the pause menu";
+}
+
+TEST(PlayWindow, LosingTheFocusInALevelOpensThePauseMenuAndHoldsTheMusic) {
+    TempDir packs;
+    Rig rig(3, true, level_game(packs, false));
+    Game& game = rig.game();
+    game.start_level(9217, false);
+    ASSERT_TRUE(game.gameplay && !game.pause_menu_open());
+    rig.key(Key::Left, true);
+    rig.app.window_event(rig.loop, FocusEvent{false});
+    EXPECT_TRUE(game.pause_menu_open());
+    EXPECT_TRUE(game.audio.paused());
+    EXPECT_FALSE(rig.app.left_key_held) << "nothing stays held";
+    rig.app.window_event(rig.loop, FocusEvent{true});
+    EXPECT_TRUE(game.pause_menu_open()) << "the player closes the menu, not the focus";
+    EXPECT_TRUE(game.audio.paused());
+    rig.press(Key::Escape);
+    EXPECT_FALSE(game.pause_menu_open());
+    EXPECT_FALSE(game.audio.paused());
+
+    // Outside a level the focus changes nothing.
+    Rig menu;
+    menu.app.window_event(menu.loop, FocusEvent{false});
+    EXPECT_FALSE(menu.game().audio.paused());
+    EXPECT_FALSE(menu.app.focus_paused);
+}
+
+TEST(PlayWindow, FilterKeyCyclesTheFilterAndEachChoiceIsRemembered) {
+    Rig rig;
+    std::vector<OutputFilter> remembered;
+    std::ostringstream out;
+    PlayOptions options;
+    options.remember_filter = [&](OutputFilter f) { remembered.push_back(f); };
+    options.out = &out;
+    rig.app.set_options(options);
+    for (int i = 0; i < 3; ++i) rig.press(Key::F10);
+    EXPECT_EQ(remembered, (std::vector<OutputFilter>{OutputFilter::Bilinear, OutputFilter::Nearest, OutputFilter::Auto}));
+    EXPECT_EQ(out.str(), "filter: bilinear\nfilter: nearest\nfilter: auto\n");
+
+    // Each choice against the window's own rule, at a whole factor and a fractional one.
+    const Framebuffer frame = patterned(240, 320);
+    struct Case {
+        OutputFilter filter;
+        PixelSize client;
+        ScaledSize size;
+    };
+    for (const auto& c : std::vector<Case>{
+             {OutputFilter::Auto, {720, 960}, {720, 960, 3, false}},
+             {OutputFilter::Bilinear, {720, 960}, {720, 960, 0, false}},
+             {OutputFilter::Nearest, {720, 960}, {720, 960, 3, true}},
+             {OutputFilter::Auto, {1920, 1080}, {810, 1080, 0, false}},
+             {OutputFilter::Nearest, {1920, 1080}, {810, 1080, 0, true}},
+         }) {
+        const auto size = scaled_size(frame, c.client, c.filter);
+        ASSERT_TRUE(size);
+        EXPECT_EQ(std::tie(size->width, size->height, size->whole, size->sharp),
+                  std::tie(c.size.width, c.size.height, c.size.whole, c.size.sharp))
+            << filter_name(c.filter) << " " << c.client.width;
+    }
+    // Bilinear at a whole factor really filters; nearest at a fractional one copies source pixels.
+    const auto smooth = scale_for_client(frame, {720, 960}, OutputFilter::Bilinear);
+    const auto sharp = scale_for_client(frame, {720, 960}, OutputFilter::Auto);
+    ASSERT_TRUE(smooth && sharp);
+    EXPECT_NE(smooth->pixels, sharp->pixels);
+    const auto fractional = scale_for_client(frame, {1920, 1080}, OutputFilter::Nearest);
+    ASSERT_TRUE(fractional);
+    for (std::uint32_t y : {0u, 539u, 1079u}) {
+        for (std::uint32_t x : {0u, 404u, 809u}) {
+            const std::uint32_t sx = (2 * x + 1) * 240 / (2 * 810), sy = (2 * y + 1) * 320 / (2 * 1080);
+            EXPECT_EQ(fractional->pixels[std::size_t{y} * 810 + x], frame.pixels[std::size_t{sy} * 240 + sx]) << x << "," << y;
+        }
+    }
+    // The window shows the chosen filter's picture.
+    std::vector<std::uint32_t> buffer(720 * 960);
+    present_centred(frame, buffer, {720, 960}, OutputFilter::Bilinear);
+    for (std::size_t i = 0; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], smooth->pixels[i] & 0x00FFFFFFu) << i;
+}
+
+TEST(PlayWindow, ScreenshotKeyWritesTheFrameAndThePictureAsShown) {
+    TempDir shots;
+    Rig rig;
+    std::ostringstream out;
+    PlayOptions options;
+    options.screenshot_folder = shots / "pictures";
+    options.out = &out;
+    options.timestamp = [] { return std::string("2025-05-20_14-03-07"); };
+    rig.app.set_options(options);
+    rig.press(Key::F12);
+    EXPECT_EQ(out.str(), "") << "nothing drawn yet";
+
+    rig.screen.client = {800, 960};  // bars left and right
+    rig.app.window_event(rig.loop, RedrawEvent{});
+    rig.press(Key::F12);
+    rig.press(Key::F12);
+    const auto first = shots / "pictures" / "stormrend-oathfall-2025-05-20_14-03-07.png";
+    const auto first_scaled = shots / "pictures" / "stormrend-oathfall-2025-05-20_14-03-07-scaled.png";
+    const auto second = shots / "pictures" / "stormrend-oathfall-2025-05-20_14-03-07-2.png";
+    EXPECT_EQ(out.str(), "screenshot: " + first.string() + "\nscreenshot: " + first_scaled.string() +
+                             "\nscreenshot: " + second.string() + "\nscreenshot: " +
+                             (shots / "pictures" / "stormrend-oathfall-2025-05-20_14-03-07-2-scaled.png").string() +
+                             "\n");
+    const auto frame = decode_png(read_bytes(first));
+    const auto scaled = decode_png(read_bytes(first_scaled));
+    ASSERT_TRUE(frame && scaled);
+    EXPECT_EQ(std::tie(frame->width, frame->height), std::make_tuple(240u, 320u));
+    EXPECT_EQ(std::tie(scaled->width, scaled->height), std::make_tuple(720u, 960u));
+    // The shot is the presented picture, pixel for pixel, without the 40-pixel bars.
+    const auto& shown = rig.loop.presenter().presented;
+    ASSERT_EQ(shown.size(), std::size_t{800} * 960);
+    for (std::uint32_t y = 0; y < 960; y += 7) {
+        for (std::uint32_t x = 0; x < 720; x += 5) {
+            ASSERT_EQ(scaled->pixels[std::size_t{y} * 720 + x], 0xFF000000u | shown[std::size_t{y} * 800 + 40 + x]);
+        }
+    }
+    // And the frame is the shown picture before its enlargement.
+    for (std::uint32_t y = 0; y < 320; y += 3) {
+        for (std::uint32_t x = 0; x < 240; x += 3) {
+            ASSERT_EQ(frame->pixels[std::size_t{y} * 240 + x], 0xFF000000u | shown[std::size_t{3 * y} * 800 + 40 + 3 * x]);
+        }
+    }
+}
+
+TEST(PlayWindow, MuteKeySwitchesTheMusicAsTheSoundItemAndRemembersIt) {
+    TempDir packs, saves;
+    Rig rig(3, true, level_game(packs, false));
+    Game& game = rig.game();
+    game.set_save_dir(saves.path());
+    game.sound_setting = kSoundNotAsked;
+    rig.press(Key::M);
+    EXPECT_EQ(game.sound_setting, kSoundNotAsked) << "the prompt asks first";
+    game.sound_setting = kSoundOn;
+    game.start_level(9217, false);
+    rig.press(Key::M);
+    EXPECT_EQ(game.sound_setting, kSoundOff);
+    EXPECT_FALSE(game.audio.enabled());
+    EXPECT_EQ(RecordStore::read_all(saves.path(), "-9"), Bytes{0}) << "the settings store";
+    rig.press(Key::M);
+    EXPECT_EQ(game.sound_setting, kSoundOn);
+    EXPECT_TRUE(game.audio.enabled());
+    EXPECT_EQ(RecordStore::read_all(saves.path(), "-9"), Bytes{1});
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/cli.hpp"
+#include "app/help.hpp"
 #include "app/modes.hpp"
 
 using namespace stormrend_oathfall_pc;
@@ -37,6 +38,14 @@ int main(int argc, char** argv) {
     CommandLine cl;
     for (int i = 0; i < argc; ++i) cl.args.emplace_back(argv[i]);
 
+    // Asked for before any directory is needed.
+    if (const auto first = cl.at(1); first == "--help" || first == "-h") {
+        std::cout << help_text();
+        return kExitOk;
+    } else if (first == "--version") {
+        std::cout << version_text();
+        return kExitOk;
+    }
     if (cl.args.size() < 2) {
         std::cerr << kUsage;
         return kExitUsage;

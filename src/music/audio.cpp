@@ -22,12 +22,37 @@ constexpr std::uint64_t kDueCapMs = 1'000'000'000'000ull;  // about 31 years
 
 std::uint64_t add_capped(std::uint64_t a, std::uint64_t b) { return std::min(kDueCapMs, a + std::min(b, kDueCapMs)); }
 
+// Silences every channel: all sound off and all notes off.
+void silence(MidiOut& device) {
+    constexpr std::uint32_t kControlChange = 0xB0, kAllSoundOff = 120, kAllNotesOff = 123;
+    for (std::uint32_t channel = 0; channel < 16; ++channel) {
+        device.short_msg((kControlChange | channel) | (kAllSoundOff << 8));
+        device.short_msg((kControlChange | channel) | (kAllNotesOff << 8));
+    }
+}
+
+// While the pause flag is set: silence once, then wait; the time spent moves the schedule's start
+// on, so the song goes on where it stopped. False when the stop flag was seen.
+bool wait_while_paused(PlaybackClock& clock, std::chrono::microseconds& start, const std::atomic<bool>& stop,
+                       const std::atomic<bool>* paused, MidiOut& device) {
+    if (!paused || !paused->load()) return true;
+    silence(device);
+    const auto began = clock.now();
+    while (paused->load()) {
+        if (stop.load()) return false;
+        clock.sleep_for(kPlaybackSlice);
+    }
+    start += clock.now() - began;
+    return true;
+}
+
 // Waits until `due` after `start`, in slices of at most kPlaybackSlice, looking at the stop flag
-// before each. False when the stop flag was seen.
-bool wait_until(PlaybackClock& clock, std::chrono::microseconds start, std::chrono::microseconds due,
-                const std::atomic<bool>& stop) {
+// (and the pause flag) before each. False when the stop flag was seen.
+bool wait_until(PlaybackClock& clock, std::chrono::microseconds& start, std::chrono::microseconds due,
+                const std::atomic<bool>& stop, const std::atomic<bool>* paused, MidiOut& device) {
     while (true) {
         if (stop.load()) return false;
+        if (!wait_while_paused(clock, start, stop, paused, device)) return false;
         const auto elapsed = clock.now() - start;
         if (elapsed >= due) return true;
         clock.sleep_for(std::min<std::chrono::microseconds>(due - elapsed, kPlaybackSlice));
@@ -42,7 +67,7 @@ std::shared_ptr<PlaybackClock> system_playback_clock() {
 }
 
 void play_loop(const std::vector<TimedMsg>& messages, bool looping, const StopFlag& stop,
-               const MidiOutFactory& open_device, PlaybackClock& clock) {
+               const MidiOutFactory& open_device, PlaybackClock& clock, const std::atomic<bool>* paused) {
     // The device is opened, used and closed (destroyed) on this thread only. Closing sends nothing.
     std::unique_ptr<MidiOut> device = open_device ? open_device() : nullptr;
     if (!device) return;  // no device: silence
@@ -63,7 +88,7 @@ void play_loop(const std::vector<TimedMsg>& messages, bool looping, const StopFl
             due_ms = add_capped(due_ms, message.delay_ms);
             const auto due = std::chrono::duration_cast<std::chrono::microseconds>(
                 std::chrono::milliseconds(static_cast<std::int64_t>(due_ms)));
-            if (!wait_until(clock, pass_start, due, *stop)) return;
+            if (!wait_until(clock, pass_start, due, *stop, paused, *device)) return;
             if (stop->load()) return;
             device->short_msg(message.msg);
         }
@@ -74,15 +99,15 @@ void play_loop(const std::vector<TimedMsg>& messages, bool looping, const StopFl
 }
 
 MidiPlayer::MidiPlayer(std::vector<TimedMsg> messages, bool looping, MidiOutFactory open_device,
-                       std::shared_ptr<PlaybackClock> clock)
+                       std::shared_ptr<PlaybackClock> clock, PauseFlag paused)
     : stop_(std::make_shared<std::atomic<bool>>(false)) {
     // A thread that cannot start throws std::system_error; nothing sensible can go on then.
     thread_.emplace([messages = std::move(messages), looping, stop = stop_, open_device = std::move(open_device),
-                     clock = std::move(clock)] {
+                     clock = std::move(clock), paused = std::move(paused)] {
         // A playback thread that fails (a device that throws, say) just ends: the game goes on
         // without music, and stopping it later finds a finished thread.
         try {
-            play_loop(messages, looping, stop, open_device, *clock);
+            play_loop(messages, looping, stop, open_device, *clock, paused.get());
         } catch (...) {
         }
     });
@@ -98,7 +123,9 @@ void MidiPlayer::stop() {
 }
 
 Audio::Audio(MidiOutFactory open_device, std::shared_ptr<PlaybackClock> clock)
-    : open_device_(std::move(open_device)), clock_(std::move(clock)) {}
+    : open_device_(std::move(open_device)), clock_(std::move(clock)), paused_(std::make_shared<std::atomic<bool>>(false)) {}
+
+void Audio::set_paused(bool paused) { paused_->store(paused); }
 
 Audio::~Audio() { stop_player(); }
 
@@ -107,7 +134,7 @@ bool Audio::play_midi(std::uint32_t song, std::span<const std::uint8_t> midi_fil
     auto parsed = parse_song(midi_file);
     if (!parsed) return false;  // the music that plays, if any, goes on
     stop_player();
-    player_ = std::make_unique<MidiPlayer>(std::move(parsed->messages), looping, open_device_, clock_);
+    player_ = std::make_unique<MidiPlayer>(std::move(parsed->messages), looping, open_device_, clock_, paused_);
     current_song_ = song;
     return true;
 }

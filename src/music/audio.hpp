@@ -31,19 +31,21 @@ std::shared_ptr<PlaybackClock> system_playback_clock();
 inline constexpr std::chrono::milliseconds kPlaybackSlice{5};
 
 using StopFlag = std::shared_ptr<std::atomic<bool>>;
+// Set while the music waits: the device is silenced and the song resumes where it stopped.
+using PauseFlag = std::shared_ptr<std::atomic<bool>>;
 
 // The body of the playback thread: opens the device, sends the messages at their times
 // (once, or again and again while `looping`), and closes the device when `stop` is set or the
 // song is over. A device that does not open means silence. Every message is due at its
 // absolute time from the start of the pass, so late wake-ups do not add up.
 void play_loop(const std::vector<TimedMsg>& messages, bool looping, const StopFlag& stop,
-               const MidiOutFactory& open_device, PlaybackClock& clock);
+               const MidiOutFactory& open_device, PlaybackClock& clock, const std::atomic<bool>* paused = nullptr);
 
 // A running playback thread and its stop flag. Ending the player stops the thread.
 class MidiPlayer {
 public:
     MidiPlayer(std::vector<TimedMsg> messages, bool looping, MidiOutFactory open_device,
-               std::shared_ptr<PlaybackClock> clock = system_playback_clock());
+               std::shared_ptr<PlaybackClock> clock = system_playback_clock(), PauseFlag paused = nullptr);
     ~MidiPlayer();
     MidiPlayer(const MidiPlayer&) = delete;
     MidiPlayer& operator=(const MidiPlayer&) = delete;
@@ -72,6 +74,9 @@ public:
     void stop_player();
     // Switching off also stops the music and forgets the song; switching on starts nothing.
     void set_enabled(bool enabled);
+    // Holds the music (this song and any started while it holds) where it is, or lets it go on.
+    void set_paused(bool paused);
+    bool paused() const { return paused_->load(); }
 
     bool enabled() const { return enabled_; }
     std::optional<std::uint32_t> current_song() const { return current_song_; }
@@ -83,6 +88,7 @@ private:
     std::shared_ptr<PlaybackClock> clock_;
     std::optional<std::uint32_t> current_song_;
     std::unique_ptr<MidiPlayer> player_;
+    PauseFlag paused_;
     bool enabled_ = true;
 };
 

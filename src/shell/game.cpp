@@ -657,6 +657,23 @@ void Game::pause_select() {
     }
 }
 
+void Game::toggle_music() {
+    if (sound_setting == kSoundNotAsked || state == State::AudioPrompt) return;
+    if (sound_setting == kSoundOff) {
+        set_sound(kSoundOn);
+        if (state == State::MainMenu) start_menu_music();
+    } else {
+        set_sound(kSoundOff);
+    }
+    persist_settings();
+}
+
+bool Game::pause_for_lost_focus() {
+    if (state != State::Playing || !gameplay || !level_takes_moves()) return false;
+    update(menu_key::kExit);
+    return pause_menu_open();
+}
+
 void Game::toggle_sound_from_pause() {
     // Switching off stops the music; switching on here starts none (the main menu's toggle does).
     set_sound(sound_setting == kSoundOff ? kSoundOn : kSoundOff);

@@ -130,6 +130,12 @@ public:
     void sync_save_from_gameplay();
     // The pause menu is over the running level (the window then sends the arrows here).
     bool pause_menu_open() const;
+    // Music on or off as the sound items switch it (in the main menu its song starts again),
+    // remembered in the settings. Nothing while the sound prompt has not been answered.
+    void toggle_music();
+    // Opens the pause menu over a level that takes the player's moves, as the exit key does;
+    // true when it opened.
+    bool pause_for_lost_focus();
     // The last failed level load, once: "level <id> failed to load: <step>: <message>".
     std::optional<std::string> take_load_report();
     // Saves what the running level has earned before the program ends (the window closes with

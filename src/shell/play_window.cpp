@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <limits>
 
+#include "assets/png.hpp"
 #include "raster/scale.hpp"
 
 namespace stormrend_oathfall_pc {
@@ -71,20 +74,87 @@ void App::window_event(ActiveEventLoop& loop, const WindowEvent& event) {
         key_event(loop, *key);
     } else if (std::holds_alternative<RedrawEvent>(event)) {
         if (window && surface) redraw(loop);
+    } else if (const auto* pad = std::get_if<PadEvent>(&event)) {
+        pad_event(loop, *pad);
+    } else if (const auto* focus = std::get_if<FocusEvent>(&event)) {
+        focus_event(*focus);
     }
 }
 
 void App::key_event(ActiveEventLoop& loop, const KeyEvent& key) {
     if (!key.repeat && key.key != Key::Other) {
-        if (key.key == Key::Down) down_key_held = key.pressed;
-        if (key.key == Key::Left) left_key_held = key.pressed;
-        if (key.key == Key::Right) right_key_held = key.pressed;
-        if (key.pressed) {
-            key_pressed(key.key);
-            after_input();
+        if (const auto game_key = options_.bindings.game_key_of(key.key)) {
+            hold(*game_key, static_cast<std::size_t>(key.key), key.pressed);
+            if (key.pressed) {
+                game_key_pressed(*game_key);
+                after_input();
+            }
         }
     }
     if (game->exit_requested) loop.exit();
+}
+
+void App::hold(GameKey key, std::size_t source, bool held) {
+    std::size_t direction = 0;
+    switch (key) {
+        case GameKey::Down: direction = 0; break;
+        case GameKey::Left: direction = 1; break;
+        case GameKey::Right: direction = 2; break;
+        default: return;
+    }
+    holders_[direction].set(source, held);
+    down_key_held = holders_[0].any();
+    left_key_held = holders_[1].any();
+    right_key_held = holders_[2].any();
+}
+
+void App::release_all() {
+    for (auto& holders : holders_) holders.reset();
+    down_key_held = left_key_held = right_key_held = false;
+}
+
+bool App::level_takes_moves() const {
+    return game->state == State::Playing && game->gameplay && !game->gameplay->intro &&
+           !game->gameplay->script.active && !game->pause_menu_open();
+}
+
+// The pad's layout: the d-pad (and the left stick, which the platform turns into it) is the
+// arrows; in a level A jumps and B or X attack, Y changes the weapon and Start pauses; in menus
+// A and Start choose and B goes back.
+void App::pad_event(ActiveEventLoop& loop, const PadEvent& pad) {
+    const std::size_t source = kKeyCount + static_cast<std::size_t>(pad.button);
+    std::optional<GameKey> key;
+    switch (pad.button) {
+        case PadButton::DpadUp: key = GameKey::Up; break;
+        case PadButton::DpadDown: key = GameKey::Down; break;
+        case PadButton::DpadLeft: key = GameKey::Left; break;
+        case PadButton::DpadRight: key = GameKey::Right; break;
+        case PadButton::South: key = level_takes_moves() ? GameKey::Up : GameKey::Select; break;
+        case PadButton::East: key = level_takes_moves() ? GameKey::Attack : GameKey::Back; break;
+        case PadButton::West: key = GameKey::Attack; break;
+        case PadButton::North: key = GameKey::Select; break;
+        case PadButton::Start: key = game->state == State::Playing ? GameKey::Back : GameKey::Select; break;
+        case PadButton::Back: key = GameKey::Back; break;
+        default: break;
+    }
+    if (!key) return;
+    hold(*key, source, pad.pressed);
+    if (pad.pressed) {
+        game_key_pressed(*key);
+        after_input();
+    }
+    if (game->exit_requested) loop.exit();
+}
+
+void App::focus_event(const FocusEvent& focus) {
+    if (focus.gained) return;
+    // Key releases go to whichever window has the focus now: nothing stays held for the game.
+    release_all();
+    if (game->pause_for_lost_focus()) {
+        focus_paused = true;
+        game->audio.set_paused(true);
+        after_input();
+    }
 }
 
 namespace {
@@ -109,6 +179,11 @@ void App::trace_to(std::ostream& out) {
 
 void App::after_input() {
     if (auto report = game->take_load_report()) err_ << *report << "\n";
+    // The music goes on once the pause menu that the lost focus opened is closed.
+    if (focus_paused && !game->pause_menu_open()) {
+        focus_paused = false;
+        game->audio.set_paused(false);
+    }
     if (trace_ && traced_state_ != game->state) {
         traced_state_ = game->state;
         *trace_ << "state: " << state_name(game->state) << "\n";
@@ -124,33 +199,52 @@ void App::trace_step() {
             << " kills=" << level.kills << " orbs=" << level.orb_count << "\n";
 }
 
-void App::key_pressed(Key key) {
-    if (key == Key::F11) {
-        if (window) window->set_fullscreen(!window->is_fullscreen());
-        return;
+void App::game_key_pressed(GameKey key) {
+    switch (key) {
+        case GameKey::Fullscreen:
+            if (window) window->set_fullscreen(!window->is_fullscreen());
+            return;
+        case GameKey::Screenshot:
+            take_screenshot();
+            return;
+        case GameKey::Filter:
+            switch_filter();
+            return;
+        case GameKey::Mute:
+            game->toggle_music();
+            return;
+        default:
+            break;
     }
     if (game->state == State::Playing && !game->pause_menu_open()) {
-        // In a level the arrows and Space wait for the next tick; Enter and Escape still reach the
-        // shell. Over the pause menu the arrows browse it instead.
+        // In a level the arrows and attack wait for the next tick; select and back still reach
+        // the shell. Over the pause menu the arrows browse it instead.
         switch (key) {
-            case Key::Up: jump_pressed = true; return;
-            case Key::Space: attack_pressed = true; return;
-            case Key::Down: queued_key = game_action::kDown; return;
-            case Key::Left: queued_key = game_action::kLeft; return;
-            case Key::Right: queued_key = game_action::kRight; return;
+            case GameKey::Up: jump_pressed = true; return;
+            case GameKey::Attack: attack_pressed = true; return;
+            case GameKey::Down: queued_key = game_action::kDown; return;
+            case GameKey::Left: queued_key = game_action::kLeft; return;
+            case GameKey::Right: queued_key = game_action::kRight; return;
             default: break;
         }
     }
     switch (key) {
-        case Key::Up: game->update(menu_key::kUp); break;
-        case Key::Down: game->update(menu_key::kDown); break;
-        case Key::Left: game->update(menu_key::kLeft); break;
-        case Key::Right: game->update(menu_key::kRight); break;
-        case Key::Space:
-        case Key::Enter: game->update(menu_key::kSelect); break;
-        case Key::Escape: game->update(menu_key::kExit); break;
+        case GameKey::Up: game->update(menu_key::kUp); break;
+        case GameKey::Down: game->update(menu_key::kDown); break;
+        case GameKey::Left: game->update(menu_key::kLeft); break;
+        case GameKey::Right: game->update(menu_key::kRight); break;
+        case GameKey::Attack:
+        case GameKey::Select: game->update(menu_key::kSelect); break;
+        case GameKey::Back: game->update(menu_key::kExit); break;
         default: break;
     }
+}
+
+void App::switch_filter() {
+    options_.filter = next_filter(options_.filter);
+    if (options_.out) *options_.out << "filter: " << filter_name(options_.filter) << std::endl;
+    if (options_.remember_filter) options_.remember_filter(options_.filter);
+    if (window) window->request_redraw();
 }
 
 void App::about_to_wait(ActiveEventLoop& loop) {
@@ -202,7 +296,7 @@ void App::about_to_wait(ActiveEventLoop& loop) {
     loop.set_wake_deadline(next_tick);
 }
 
-std::optional<ScaledSize> scaled_size(const Framebuffer& frame, PixelSize client) {
+std::optional<ScaledSize> scaled_size(const Framebuffer& frame, PixelSize client, OutputFilter filter) {
     if (client.width == 0 || client.height == 0 || frame.width == 0 || frame.height == 0) return std::nullopt;
     const double fx = static_cast<double>(client.width) / frame.width;
     const double fy = static_cast<double>(client.height) / frame.height;
@@ -210,8 +304,12 @@ std::optional<ScaledSize> scaled_size(const Framebuffer& frame, PixelSize client
     ScaledSize size;
     size.width = static_cast<std::uint32_t>(std::max(1.0, std::round(f * frame.width)));
     size.height = static_cast<std::uint32_t>(std::max(1.0, std::round(f * frame.height)));
+    size.sharp = filter == OutputFilter::Nearest;
     const double whole = std::round(f);
-    if (frame.scale == 1 && f >= 1.0 && std::fabs(f - whole) <= 0.000001) {
+    const bool whole_factor = f >= 1.0 && std::fabs(f - whole) <= 0.000001;
+    const bool by_whole = filter == OutputFilter::Auto ? frame.scale == 1 && whole_factor
+                                                       : filter == OutputFilter::Nearest && whole_factor;
+    if (by_whole) {
         size.whole = static_cast<std::uint32_t>(whole);
         const std::uint64_t w = std::uint64_t{frame.width} * size.whole, h = std::uint64_t{frame.height} * size.whole;
         if (w > UINT32_MAX || h > UINT32_MAX || w * h > (std::uint64_t{1} << 30)) return std::nullopt;
@@ -221,14 +319,49 @@ std::optional<ScaledSize> scaled_size(const Framebuffer& frame, PixelSize client
     return size;
 }
 
-std::optional<Framebuffer> scale_for_client(const Framebuffer& frame, PixelSize client) {
-    const auto size = scaled_size(frame, client);
+namespace {
+
+// Each target pixel takes the source pixel its centre falls on.
+void scale_sharp_into(const Framebuffer& source, std::uint32_t width, std::uint32_t height, PixelRows out,
+                      Pixel mask) {
+    std::vector<std::uint32_t> columns(width);
+    for (std::uint32_t x = 0; x < width; ++x) {
+        columns[x] = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>((std::uint64_t{x} * 2 + 1) * source.width / (std::uint64_t{width} * 2), source.width - 1));
+    }
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const auto sy = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>((std::uint64_t{y} * 2 + 1) * source.height / (std::uint64_t{height} * 2), source.height - 1));
+        const Pixel* src = source.pixels.data() + std::size_t{sy} * source.width;
+        Pixel* dst = out.pixels + std::size_t{y} * out.stride;
+        for (std::uint32_t x = 0; x < width; ++x) dst[x] = src[columns[x]] & mask;
+    }
+}
+
+// The picture of `size` written into rows that hold it.
+void scale_into(const Framebuffer& frame, const ScaledSize& size, PixelRows out, Pixel mask) {
+    if (size.whole != 0) {
+        scale_nearest_into(frame, size.whole, out, mask);
+    } else if (size.sharp) {
+        scale_sharp_into(frame, size.width, size.height, out, mask);
+    } else {
+        scale_bilinear_into(frame, size.width, size.height, out, mask);
+    }
+}
+
+}  // namespace
+
+std::optional<Framebuffer> scale_for_client(const Framebuffer& frame, PixelSize client, OutputFilter filter) {
+    const auto size = scaled_size(frame, client, filter);
     if (!size) return std::nullopt;
     if (size->whole != 0) {
         if (auto scaled = scale_nearest(frame, size->whole)) return std::move(*scaled);
         return std::nullopt;
     }
-    return scale_bilinear(frame, size->width, size->height);
+    if (!size->sharp) return scale_bilinear(frame, size->width, size->height);
+    Framebuffer scaled = Framebuffer::create(size->width, size->height);
+    scale_sharp_into(frame, size->width, size->height, PixelRows{scaled.pixels.data(), size->width}, 0xFFFFFFFFu);
+    return scaled;
 }
 
 void blit_centred(const Framebuffer& image, std::span<std::uint32_t> buffer, PixelSize client) {
@@ -244,10 +377,11 @@ void blit_centred(const Framebuffer& image, std::span<std::uint32_t> buffer, Pix
     }
 }
 
-void present_centred(const Framebuffer& frame, std::span<std::uint32_t> buffer, PixelSize client) {
-    const auto target = scaled_size(frame, client);
+void present_centred(const Framebuffer& frame, std::span<std::uint32_t> buffer, PixelSize client,
+                     OutputFilter filter) {
+    const auto target = scaled_size(frame, client, filter);
     if (!target) return;
-    const auto [width, height, whole] = *target;
+    const auto [width, height, whole, sharp] = *target;
     // The chosen size always fits the client area; a buffer that does not match it is left alone.
     if (width > client.width || height > client.height || buffer.size() < std::size_t{client.width} * client.height) {
         return;
@@ -262,12 +396,7 @@ void present_centred(const Framebuffer& frame, std::span<std::uint32_t> buffer, 
         std::fill(row + x0 + width, row + client.width, 0u);
     }
     std::fill(rows + std::size_t{y0 + height} * client.width, rows + std::size_t{client.width} * client.height, 0u);
-    const PixelRows picture{rows + std::size_t{y0} * client.width + x0, client.width};
-    if (whole != 0) {
-        scale_nearest_into(frame, whole, picture, 0x00FFFFFFu);
-    } else {
-        scale_bilinear_into(frame, width, height, picture, 0x00FFFFFFu);
-    }
+    scale_into(frame, *target, PixelRows{rows + std::size_t{y0} * client.width + x0, client.width}, 0x00FFFFFFu);
 }
 
 void App::redraw(ActiveEventLoop& loop) {
@@ -286,20 +415,104 @@ void App::redraw(ActiveEventLoop& loop) {
         loop.exit();
         return;
     }
-    if (!scaled_size(frame_, *client)) return;  // minimised: nothing to show
+    if (!scaled_size(frame_, *client, options_.filter)) return;  // minimised: nothing to show
     // The surface follows the client area; a resize that has not reached us yet is caught here.
     if (surface->size() != *client) {
         if (!fits(*client) || !surface->resize(*client)) return;
     }
-    present_centred(frame_, surface->buffer(), *client);
+    present_centred(frame_, surface->buffer(), *client, options_.filter);
     (void)surface->present();  // a frame that cannot be shown is dropped
+}
+
+namespace {
+
+std::string local_timestamp() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);  // the loop's thread is the only caller
+    if (!local) return std::to_string(now);
+    char text[32];
+    if (std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", local) == 0) return std::to_string(now);
+    return text;
+}
+
+// RGBA bytes of 0x..RRGGBB pixels, every pixel opaque.
+Bytes rgba_of(const Pixel* pixels, std::uint32_t width, std::uint32_t height, std::size_t stride) {
+    Bytes rgba;
+    rgba.reserve(std::size_t{width} * height * 4);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const Pixel* row = pixels + std::size_t{y} * stride;
+        for (std::uint32_t x = 0; x < width; ++x) {
+            rgba.push_back(static_cast<std::uint8_t>(row[x] >> 16));
+            rgba.push_back(static_cast<std::uint8_t>(row[x] >> 8));
+            rgba.push_back(static_cast<std::uint8_t>(row[x]));
+            rgba.push_back(0xFF);
+        }
+    }
+    return rgba;
+}
+
+std::optional<std::string> write_png(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height,
+                                     const Bytes& rgba) {
+    const Bytes png = encode_png_rgba(width, height, rgba);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out.flush()) return "cannot write " + path.string();
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> App::take_screenshot() {
+    if (!options_.screenshot_folder || frame_.pixels.empty() || !surface) return {};
+    const std::filesystem::path& folder = *options_.screenshot_folder;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec)) {
+        err_ << "screenshot: cannot make the folder " << folder.string() << "\n";
+        return {};
+    }
+    const std::string stamp = options_.timestamp ? options_.timestamp() : local_timestamp();
+    // Two shots within a second get a number after the time.
+    std::filesystem::path frame_path, scaled_path;
+    for (int n = 1;; ++n) {
+        const std::string base = "stormrend-oathfall-" + stamp + (n == 1 ? "" : "-" + std::to_string(n));
+        frame_path = folder / (base + ".png");
+        scaled_path = folder / (base + "-scaled.png");
+        if (!std::filesystem::exists(frame_path, ec) && !std::filesystem::exists(scaled_path, ec)) break;
+    }
+    std::vector<std::filesystem::path> written;
+    if (auto failed = write_png(frame_path, frame_.width, frame_.height,
+                                rgba_of(frame_.pixels.data(), frame_.width, frame_.height, frame_.width))) {
+        err_ << "screenshot: " << *failed << "\n";
+        return written;
+    }
+    written.push_back(frame_path);
+    // The picture as the last present showed it, without the bars around it.
+    const PixelSize client = surface->size();
+    const auto shown = scaled_size(frame_, client, options_.filter);
+    const auto buffer = surface->buffer();
+    if (shown && shown->width <= client.width && shown->height <= client.height &&
+        buffer.size() >= std::size_t{client.width} * client.height) {
+        const std::uint32_t x0 = (client.width - shown->width) / 2, y0 = (client.height - shown->height) / 2;
+        const Pixel* first = buffer.data() + std::size_t{y0} * client.width + x0;
+        if (auto failed = write_png(scaled_path, shown->width, shown->height,
+                                    rgba_of(first, shown->width, shown->height, client.width))) {
+            err_ << "screenshot: " << *failed << "\n";
+        } else {
+            written.push_back(scaled_path);
+        }
+    }
+    if (options_.out) {
+        for (const auto& path : written) *options_.out << "screenshot: " << path.string() << std::endl;
+    }
+    return written;
 }
 
 namespace play_window {
 
 int run(const std::filesystem::path& directory, std::uint32_t scale,
         const std::optional<std::filesystem::path>& save_dir, const EventLoopFactory& create_loop,
-        std::ostream& err) {
+        std::ostream& err, PlayOptions options) {
     auto game = std::make_unique<Game>(directory);
     if (save_dir) game->set_save_dir(*save_dir);
     if (game->resources.enable_hd()) err << "HD art enabled: rendering at 960x1280 from hd/ sheets\n";
@@ -314,6 +527,7 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
     }
     // A window needs at least one pixel each way: scale 0 is taken as 1.
     App app(std::move(game), std::max<std::uint32_t>(scale, 1), err);
+    app.set_options(std::move(options));
     if (const char* trace = std::getenv("STORMREND_TRACE"); trace && *trace && std::string_view(trace) != "0") {
         app.trace_to(err);
     }

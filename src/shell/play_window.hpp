@@ -2,6 +2,8 @@
 // loop's wake-up deadline, and shows each frame scaled to the window's client area.
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,14 +11,31 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "shell/game.hpp"
+#include "shell/key_bindings.hpp"
 #include "shell/window.hpp"
 
 namespace stormrend_oathfall_pc {
 
 inline constexpr std::string_view kWindowTitle = "Stormrend: Oathfall (PC port)";
 inline constexpr std::chrono::milliseconds kTickPeriod{40};
+
+// What the player chose beyond the window's own rules: key bindings, the output filter, and
+// where screenshots go.
+struct PlayOptions {
+    KeyBindings bindings = KeyBindings::defaults();
+    OutputFilter filter = OutputFilter::Auto;
+    // Told each new filter choice, to remember it.
+    std::function<void(OutputFilter)> remember_filter;
+    // Where the screenshot key writes; nothing: the key does nothing.
+    std::optional<std::filesystem::path> screenshot_folder;
+    // Receives the screenshots' paths and the filter's name; nothing: they are not told.
+    std::ostream* out = nullptr;
+    // The local date and time for screenshot names ("2025-05-20_14-03-07"); the clock's when empty.
+    std::function<std::string()> timestamp;
+};
 
 class App : public ApplicationHandler {
 public:
@@ -32,6 +51,12 @@ public:
     // Writes the shell's state changes, one line per level step and the level's events to
     // `out` (a diagnostic for scripted runs of the window).
     void trace_to(std::ostream& out);
+    void set_options(PlayOptions options) { options_ = std::move(options); }
+    const PlayOptions& options() const { return options_; }
+    // Writes the last frame drawn at its own size and the picture as the window shows it;
+    // returns their paths (nothing before the first frame, or when the folder is not set or
+    // cannot be written: the reason goes to `err`).
+    std::vector<std::filesystem::path> take_screenshot();
 
     std::unique_ptr<Game> game;
     Instant next_tick;
@@ -41,12 +66,22 @@ public:
     std::int32_t queued_key = 0;
     bool left_key_held = false, right_key_held = false, down_key_held = false;
     bool attack_pressed = false, jump_pressed = false;
+    // The pause menu was opened because the window lost the focus; the music waits while it is open.
+    bool focus_paused = false;
     // Set when the window's client size could not be read: the run stops with this message.
     std::optional<std::string> fatal_error;
 
 private:
     void key_event(ActiveEventLoop& loop, const KeyEvent& key);
-    void key_pressed(Key key);
+    void pad_event(ActiveEventLoop& loop, const PadEvent& pad);
+    void focus_event(const FocusEvent& focus);
+    void game_key_pressed(GameKey key);
+    // A direction held or let go by one source (a keyboard key or a pad button).
+    void hold(GameKey key, std::size_t source, bool held);
+    void release_all();
+    void switch_filter();
+    // A level is running and takes the player's moves (no intro, dialog or pause menu).
+    bool level_takes_moves() const;
     void redraw(ActiveEventLoop& loop);
     // Reports a level that failed to load, and traces what changed.
     void after_input();
@@ -58,27 +93,36 @@ private:
     std::optional<State> traced_state_;
     std::function<Instant()> now_;
     Framebuffer frame_;  // drawn into on every redraw
+    PlayOptions options_;
+    // Which keys and pad buttons hold down, left and right (keys first, then pad buttons).
+    std::array<std::bitset<kKeyCount + kPadButtonCount>, 3> holders_;
 };
 
 // The size a drawn frame takes in a client area: the largest that fits with the frame's
 // proportions, reached by nearest-neighbour enlargement (`whole` = the factor) when that is a
 // whole factor of a standard frame, and by the bilinear filter (`whole` = 0) otherwise.
 // Nothing for an empty client area.
+// Another filter than Auto changes the choice: Bilinear always filters (`whole` = 0), Nearest
+// always samples the nearest pixel (`sharp`, with `whole` set where the factor is whole).
 struct ScaledSize {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint32_t whole = 0;
+    bool sharp = false;
 };
-std::optional<ScaledSize> scaled_size(const Framebuffer& frame, PixelSize client);
+std::optional<ScaledSize> scaled_size(const Framebuffer& frame, PixelSize client,
+                                      OutputFilter filter = OutputFilter::Auto);
 // The frame scaled to that size. Nothing for an empty client area.
-std::optional<Framebuffer> scale_for_client(const Framebuffer& frame, PixelSize client);
+std::optional<Framebuffer> scale_for_client(const Framebuffer& frame, PixelSize client,
+                                            OutputFilter filter = OutputFilter::Auto);
 // Clears the buffer to black and copies the image centred into it (alpha dropped), cutting off
 // what falls outside.
 void blit_centred(const Framebuffer& image, std::span<std::uint32_t> buffer, PixelSize client);
 // What a redraw shows: blit_centred(scale_for_client(frame)), with the picture scaled straight
 // into the buffer (no scaled copy, no second pass). A buffer smaller than the client area is
 // left as it is.
-void present_centred(const Framebuffer& frame, std::span<std::uint32_t> buffer, PixelSize client);
+void present_centred(const Framebuffer& frame, std::span<std::uint32_t> buffer, PixelSize client,
+                     OutputFilter filter = OutputFilter::Auto);
 
 namespace play_window {
 
@@ -88,7 +132,7 @@ namespace play_window {
 // scale 1. With STORMREND_TRACE set (and not "0") the run is traced to `err`.
 int run(const std::filesystem::path& directory, std::uint32_t scale,
         const std::optional<std::filesystem::path>& save_dir, const EventLoopFactory& create_loop,
-        std::ostream& err);
+        std::ostream& err, PlayOptions options = {});
 
 }  // namespace play_window
 

@@ -20,8 +20,28 @@ namespace stormrend_oathfall_pc {
 using MonoClock = std::chrono::steady_clock;
 using Instant = MonoClock::time_point;
 
-// Physical keys the game reacts to; everything else arrives as Other.
-enum class Key : std::uint8_t { Up, Down, Left, Right, Space, Enter, Escape, F11, Other };
+// Physical keys by where they sit on the keyboard (a US layout names them), whatever the layout
+// makes of them. The first eight are the keys the game always knew; the rest can be bound in the
+// settings file. Everything else arrives as Other.
+enum class Key : std::uint8_t {
+    Up, Down, Left, Right, Space, Enter, Escape, F11,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F12,
+    Tab, Backspace, LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+    Insert, Delete, Home, End, PageUp, PageDown,
+    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, KeypadEnter,
+    Comma, Period, Slash, Semicolon, Apostrophe, Minus, Equals, LeftBracket, RightBracket, Backslash, Grave,
+    Other
+};
+inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Other);
+
+// Game controller buttons, named by position as SDL's game-controller database names them
+// (South is the bottom face button, "A" on most pads). The left stick arrives as the d-pad.
+enum class PadButton : std::uint8_t {
+    South, East, West, North, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Other
+};
+inline constexpr std::size_t kPadButtonCount = static_cast<std::size_t>(PadButton::Other);
 
 struct PixelSize {
     std::uint32_t width = 0;
@@ -41,7 +61,17 @@ struct ResizeEvent {
 };
 struct CloseEvent {};
 struct RedrawEvent {};
-using WindowEvent = std::variant<KeyEvent, ResizeEvent, CloseEvent, RedrawEvent>;
+// The window gained or lost the keyboard focus.
+struct FocusEvent {
+    bool gained = false;
+};
+// A button of any connected game controller went down or up. Controllers come and go while the
+// loop runs; one that goes away first releases whatever it held.
+struct PadEvent {
+    PadButton button = PadButton::Other;
+    bool pressed = false;
+};
+using WindowEvent = std::variant<KeyEvent, ResizeEvent, CloseEvent, RedrawEvent, FocusEvent, PadEvent>;
 
 struct WindowAttributes {
     std::string title;
@@ -112,5 +142,7 @@ using EventLoopFactory = std::function<std::expected<std::unique_ptr<EventLoop>,
 
 // The platform's event loop. Defined by the backend built for this system (src/platform).
 std::expected<std::unique_ptr<EventLoop>, std::string> create_event_loop();
+// The window system this build stands on, with its version where it has one ("SDL 2.26.5").
+std::string window_system_name();
 
 }  // namespace stormrend_oathfall_pc

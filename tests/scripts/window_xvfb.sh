@@ -24,6 +24,8 @@ for tool in Xvfb xdotool import convert compare identify xwininfo python3; do
 done
 
 work=$(mktemp -d)
+# The player's settings file and pictures folder stay inside the run.
+export XDG_CONFIG_HOME=$work/config XDG_PICTURES_DIR=$work/pictures
 xvfb_pid=""
 game_pid=""
 cleanup() {

@@ -4,9 +4,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "shell/window.hpp"
@@ -130,6 +134,19 @@ private:
 };
 
 std::optional<Key> key_of(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
+    }
+    // SDL numbers the digit row 1 to 9, then 0; the keypad likewise.
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (code - SDL_SCANCODE_1));
+    }
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) {
+        return static_cast<Key>(static_cast<int>(Key::Keypad1) + (code - SDL_SCANCODE_KP_1));
+    }
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
+        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
+    }
     switch (code) {
         case SDL_SCANCODE_UP: return Key::Up;
         case SDL_SCANCODE_DOWN: return Key::Down;
@@ -139,14 +156,243 @@ std::optional<Key> key_of(SDL_Scancode code) {
         case SDL_SCANCODE_RETURN: return Key::Enter;
         case SDL_SCANCODE_ESCAPE: return Key::Escape;
         case SDL_SCANCODE_F11: return Key::F11;
+        case SDL_SCANCODE_F12: return Key::F12;
+        case SDL_SCANCODE_0: return Key::Num0;
+        case SDL_SCANCODE_KP_0: return Key::Keypad0;
+        case SDL_SCANCODE_KP_ENTER: return Key::KeypadEnter;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
+        case SDL_SCANCODE_LALT: return Key::LeftAlt;
+        case SDL_SCANCODE_RALT: return Key::RightAlt;
+        case SDL_SCANCODE_INSERT: return Key::Insert;
+        case SDL_SCANCODE_DELETE: return Key::Delete;
+        case SDL_SCANCODE_HOME: return Key::Home;
+        case SDL_SCANCODE_END: return Key::End;
+        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+        case SDL_SCANCODE_COMMA: return Key::Comma;
+        case SDL_SCANCODE_PERIOD: return Key::Period;
+        case SDL_SCANCODE_SLASH: return Key::Slash;
+        case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
+        case SDL_SCANCODE_APOSTROPHE: return Key::Apostrophe;
+        case SDL_SCANCODE_MINUS: return Key::Minus;
+        case SDL_SCANCODE_EQUALS: return Key::Equals;
+        case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
+        case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
+        case SDL_SCANCODE_BACKSLASH: return Key::Backslash;
+        case SDL_SCANCODE_GRAVE: return Key::Grave;
         default: return std::nullopt;
     }
 }
 
+std::optional<PadButton> pad_button_of(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        default: return std::nullopt;
+    }
+}
+
+// The connected controllers. Several may hold the same button (or a stick and a d-pad the same
+// direction): the application hears a button go down when the first holder takes it and up when
+// the last lets go, and a controller that goes away lets go of everything.
+class Pads {
+public:
+    using Held = std::bitset<kPadButtonCount>;
+    ~Pads() {
+        for (auto& pad : pads_) SDL_GameControllerClose(pad.controller);
+    }
+
+    void added(int device_index) {
+        SDL_GameController* controller = SDL_GameControllerOpen(device_index);
+        if (!controller) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        for (const auto& pad : pads_) {
+            if (pad.id == id) {
+                SDL_GameControllerClose(controller);  // already open: SDL announces pads found at start twice
+                return;
+            }
+        }
+        pads_.push_back({id, controller, {}, {}});
+    }
+
+    // Returns the changes to deliver.
+    std::vector<PadEvent> removed(SDL_JoystickID id) {
+        for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+            if (it->id != id) continue;
+            SDL_GameControllerClose(it->controller);
+            pads_.erase(it);
+            break;
+        }
+        return changes();
+    }
+
+    std::vector<PadEvent> button(SDL_JoystickID id, Uint8 sdl_button, bool pressed) {
+        const auto button = pad_button_of(sdl_button);
+        Pad* pad = find(id);
+        if (!button || !pad) return {};
+        pad->buttons.set(static_cast<std::size_t>(*button), pressed);
+        return changes();
+    }
+
+    // The left stick as the d-pad: a direction goes down past kPress and up again below kRelease,
+    // so a stick resting near the threshold does not chatter.
+    std::vector<PadEvent> axis(SDL_JoystickID id, Uint8 axis, Sint16 value) {
+        constexpr int kPress = 16000, kRelease = 8000;
+        Pad* pad = find(id);
+        if (!pad || (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY)) return {};
+        const bool horizontal = axis == SDL_CONTROLLER_AXIS_LEFTX;
+        const auto negative = static_cast<std::size_t>(horizontal ? PadButton::DpadLeft : PadButton::DpadUp);
+        const auto positive = static_cast<std::size_t>(horizontal ? PadButton::DpadRight : PadButton::DpadDown);
+        const int v = value;
+        const auto update = [&](std::size_t direction, bool pushed) {
+            const int threshold = pad->stick[direction] ? kRelease : kPress;
+            pad->stick.set(direction, pushed && std::abs(v) > threshold);
+        };
+        update(negative, v < 0);
+        update(positive, v > 0);
+        return changes();
+    }
+
+private:
+    struct Pad {
+        SDL_JoystickID id;
+        SDL_GameController* controller;
+        Held buttons, stick;
+    };
+
+    Pad* find(SDL_JoystickID id) {
+        for (auto& pad : pads_) {
+            if (pad.id == id) return &pad;
+        }
+        return nullptr;
+    }
+
+    std::vector<PadEvent> changes() {
+        Held now;
+        for (const auto& pad : pads_) now |= pad.buttons | pad.stick;
+        std::vector<PadEvent> events;
+        for (std::size_t b = 0; b < kPadButtonCount; ++b) {
+            if (now[b] != delivered_[b]) events.push_back(PadEvent{static_cast<PadButton>(b), now[b]});
+        }
+        delivered_ = now;
+        return events;
+    }
+
+    std::vector<Pad> pads_;
+    Held delivered_;
+};
+
+// A virtual controller for scripted runs: STORMREND_VIRTUAL_PAD names a file of commands, one a
+// line, read as lines are added to it: "attach", "detach", "press BUTTON", "release BUTTON"
+// (a, b, x, y, back, start, up, down, left, right) and "axis leftx|lefty VALUE".
+class VirtualPad {
+public:
+    explicit VirtualPad(std::string path) : path_(std::move(path)) {}
+    ~VirtualPad() { detach(); }
+
+    void poll() {
+        std::ifstream in(path_, std::ios::binary);
+        if (!in) return;
+        in.seekg(static_cast<std::streamoff>(read_), std::ios::beg);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (in.eof()) break;  // a line still being written
+            read_ += line.size() + 1;
+            run(line);
+        }
+    }
+
+private:
+    void run(const std::string& line) {
+        std::istringstream words(line);
+        std::string verb, what;
+        long value = 0;
+        words >> verb >> what >> value;
+        if (verb == "attach") {
+            attach();
+        } else if (verb == "detach") {
+            detach();
+        } else if (joystick_ && (verb == "press" || verb == "release")) {
+            if (const auto button = button_named(what)) {
+                SDL_JoystickSetVirtualButton(joystick_, *button, verb == "press" ? SDL_PRESSED : SDL_RELEASED);
+            }
+        } else if (joystick_ && verb == "axis" && (what == "leftx" || what == "lefty")) {
+            SDL_JoystickSetVirtualAxis(joystick_, what == "leftx" ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_LEFTY,
+                                       static_cast<Sint16>(std::clamp(value, -32768L, 32767L)));
+        }
+    }
+
+    static std::optional<int> button_named(const std::string& name) {
+        static const std::pair<const char*, SDL_GameControllerButton> kNames[] = {
+            {"a", SDL_CONTROLLER_BUTTON_A},          {"b", SDL_CONTROLLER_BUTTON_B},
+            {"x", SDL_CONTROLLER_BUTTON_X},          {"y", SDL_CONTROLLER_BUTTON_Y},
+            {"back", SDL_CONTROLLER_BUTTON_BACK},    {"start", SDL_CONTROLLER_BUTTON_START},
+            {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},   {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+            {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
+        for (const auto& [text, button] : kNames) {
+            if (name == text) return button;
+        }
+        return std::nullopt;
+    }
+
+    void attach() {
+        if (joystick_) return;
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Virtual test pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        if (index < 0) return;
+        joystick_ = SDL_JoystickOpen(index);
+    }
+
+    void detach() {
+        if (!joystick_) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
+        SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+                SDL_JoystickDetachVirtual(i);
+                break;
+            }
+        }
+    }
+
+    std::string path_;
+    std::size_t read_ = 0;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
 class SdlEventLoop final : public EventLoop, private ActiveEventLoop {
 public:
-    SdlEventLoop() = default;
-    ~SdlEventLoop() override { SDL_Quit(); }
+    SdlEventLoop() {
+        if (const char* path = std::getenv("STORMREND_VIRTUAL_PAD"); path && *path) {
+            virtual_pad_.emplace(path);
+        }
+    }
+    ~SdlEventLoop() override {
+        virtual_pad_.reset();
+        pads_.reset();
+        SDL_Quit();
+    }
     SdlEventLoop(const SdlEventLoop&) = delete;
     SdlEventLoop& operator=(const SdlEventLoop&) = delete;
 
@@ -156,6 +402,7 @@ public:
         handler.resumed(*this);
         while (!exit_) {
             SDL_Event event;
+            if (virtual_pad_) virtual_pad_->poll();
             while (!exit_ && SDL_PollEvent(&event)) dispatch(event);
             if (exit_) break;
             if (shared_.redraw_requested) {
@@ -237,6 +484,10 @@ private:
                     case SDL_WINDOWEVENT_EXPOSED:
                         shared_.redraw_requested = true;
                         break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        handler_->window_event(*this, FocusEvent{event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED});
+                        break;
                     default:
                         break;
                 }
@@ -248,13 +499,35 @@ private:
                 handler_->window_event(*this, key);
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                pads_->added(event.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                deliver(pads_->removed(event.cdevice.which));
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                deliver(pads_->button(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN));
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                deliver(pads_->axis(event.caxis.which, event.caxis.axis, event.caxis.value));
+                break;
             default:
                 break;
         }
     }
 
+    void deliver(const std::vector<PadEvent>& events) {
+        for (const PadEvent& pad : events) {
+            if (exit_) return;
+            handler_->window_event(*this, pad);
+        }
+    }
+
     ApplicationHandler* handler_ = nullptr;
     LoopShared shared_;
+    std::optional<Pads> pads_{std::in_place};
+    std::optional<VirtualPad> virtual_pad_;
     std::weak_ptr<SdlWindow> window_;
     std::optional<Instant> deadline_;
     bool exit_ = false;
@@ -262,9 +535,18 @@ private:
 
 }  // namespace
 
+std::string window_system_name() {
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    return "SDL " + std::to_string(linked.major) + "." + std::to_string(linked.minor) + "." +
+           std::to_string(linked.patch);
+}
+
 std::expected<std::unique_ptr<EventLoop>, std::string> create_event_loop() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::unexpected(sdl_error("SDL_Init"));
+    // Controllers are a bonus: without the subsystem the game is played from the keyboard.
+    (void)SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     return std::make_unique<SdlEventLoop>();
 }
 

@@ -10,9 +10,12 @@
 #endif
 #include <windows.h>
 #include <mmsystem.h>
+#include <xinput.h>
 
 #include <algorithm>
 #include <array>
+#include <bitset>
+#include <cstdlib>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -75,12 +78,135 @@ Key key_of(WPARAM vk, LPARAM lparam) {
         case VK_LEFT: return arrow_block ? Key::Left : Key::Other;
         case VK_RIGHT: return arrow_block ? Key::Right : Key::Other;
         case VK_SPACE: return Key::Space;
-        case VK_RETURN: return extended ? Key::Other : Key::Enter;
+        case VK_RETURN: return extended ? Key::KeypadEnter : Key::Enter;
         case VK_ESCAPE: return Key::Escape;
         case VK_F11: return Key::F11;
-        default: return Key::Other;
+        case VK_F12: return Key::F12;
+        case VK_TAB: return Key::Tab;
+        case VK_BACK: return Key::Backspace;
+        // The right shift has its own scan code; the right Ctrl and Alt are extended keys.
+        case VK_SHIFT: return ((lparam >> 16) & 0xFF) == 0x36 ? Key::RightShift : Key::LeftShift;
+        case VK_CONTROL: return extended ? Key::RightCtrl : Key::LeftCtrl;
+        case VK_MENU: return extended ? Key::RightAlt : Key::LeftAlt;
+        case VK_INSERT: return Key::Insert;
+        case VK_DELETE: return Key::Delete;
+        case VK_HOME: return Key::Home;
+        case VK_END: return Key::End;
+        case VK_PRIOR: return Key::PageUp;
+        case VK_NEXT: return Key::PageDown;
+        case VK_OEM_COMMA: return Key::Comma;
+        case VK_OEM_PERIOD: return Key::Period;
+        case VK_OEM_2: return Key::Slash;
+        case VK_OEM_1: return Key::Semicolon;
+        case VK_OEM_7: return Key::Apostrophe;
+        case VK_OEM_MINUS: return Key::Minus;
+        case VK_OEM_PLUS: return Key::Equals;
+        case VK_OEM_4: return Key::LeftBracket;
+        case VK_OEM_6: return Key::RightBracket;
+        case VK_OEM_5: return Key::Backslash;
+        case VK_OEM_3: return Key::Grave;
+        default: break;
     }
+    if (vk >= 'A' && vk <= 'Z') return static_cast<Key>(static_cast<int>(Key::A) + static_cast<int>(vk - 'A'));
+    if (vk >= '0' && vk <= '9') return static_cast<Key>(static_cast<int>(Key::Num0) + static_cast<int>(vk - '0'));
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
+        return static_cast<Key>(static_cast<int>(Key::Keypad0) + static_cast<int>(vk - VK_NUMPAD0));
+    }
+    if (vk >= VK_F1 && vk <= VK_F10) return static_cast<Key>(static_cast<int>(Key::F1) + static_cast<int>(vk - VK_F1));
+    return Key::Other;
 }
+
+// XInput controllers, polled: the DLL is loaded when the loop starts (xinput1_4, else
+// xinput9_1_0), and a system without either simply has no pads. Slots that hold no controller are
+// asked again once a second, so a pad plugged in later is found. Several pads holding one button
+// (or the stick and the d-pad one direction) hold it once for the game.
+class XInputPads {
+public:
+    using Held = std::bitset<kPadButtonCount>;
+
+    XInputPads() {
+        for (const wchar_t* name : {L"xinput1_4.dll", L"xinput9_1_0.dll"}) {
+            module_ = LoadLibraryW(name);
+            if (module_) break;
+        }
+        if (module_) {
+            get_state_ = reinterpret_cast<GetState>(reinterpret_cast<void*>(GetProcAddress(module_, "XInputGetState")));
+        }
+    }
+    ~XInputPads() {
+        if (module_) FreeLibrary(module_);
+    }
+    XInputPads(const XInputPads&) = delete;
+    XInputPads& operator=(const XInputPads&) = delete;
+
+    // The changes since the last poll.
+    std::vector<PadEvent> poll() {
+        if (!get_state_) return {};
+        const auto now = MonoClock::now();
+        const bool look_for_new = now >= next_search_;
+        if (look_for_new) next_search_ = now + std::chrono::seconds(1);
+        for (DWORD slot = 0; slot < XUSER_MAX_COUNT; ++slot) {
+            Slot& pad = slots_[slot];
+            if (!pad.connected && !look_for_new) continue;
+            XINPUT_STATE state{};
+            pad.connected = get_state_(slot, &state) == ERROR_SUCCESS;
+            if (!pad.connected) {
+                pad.held.reset();  // unplugged: it lets go of everything
+                continue;
+            }
+            pad.held = held_of(state.Gamepad, pad.held);
+        }
+        Held now_held;
+        for (const Slot& pad : slots_) now_held |= pad.held;
+        std::vector<PadEvent> events;
+        for (std::size_t b = 0; b < kPadButtonCount; ++b) {
+            if (now_held[b] != delivered_[b]) events.push_back(PadEvent{static_cast<PadButton>(b), now_held[b]});
+        }
+        delivered_ = now_held;
+        return events;
+    }
+
+private:
+    using GetState = DWORD(WINAPI*)(DWORD, XINPUT_STATE*);
+    struct Slot {
+        bool connected = true;  // asked on the first poll
+        Held held;
+    };
+
+    // Buttons, and the left stick as the d-pad: a direction goes down past kPress and up again
+    // below kRelease.
+    static Held held_of(const XINPUT_GAMEPAD& pad, const Held& before) {
+        constexpr int kPress = 16000, kRelease = 8000;
+        static const std::pair<WORD, PadButton> kButtons[] = {
+            {XINPUT_GAMEPAD_A, PadButton::South},          {XINPUT_GAMEPAD_B, PadButton::East},
+            {XINPUT_GAMEPAD_X, PadButton::West},           {XINPUT_GAMEPAD_Y, PadButton::North},
+            {XINPUT_GAMEPAD_BACK, PadButton::Back},        {XINPUT_GAMEPAD_START, PadButton::Start},
+            {XINPUT_GAMEPAD_LEFT_SHOULDER, PadButton::LeftShoulder},
+            {XINPUT_GAMEPAD_RIGHT_SHOULDER, PadButton::RightShoulder},
+            {XINPUT_GAMEPAD_DPAD_UP, PadButton::DpadUp},   {XINPUT_GAMEPAD_DPAD_DOWN, PadButton::DpadDown},
+            {XINPUT_GAMEPAD_DPAD_LEFT, PadButton::DpadLeft}, {XINPUT_GAMEPAD_DPAD_RIGHT, PadButton::DpadRight}};
+        Held held;
+        for (const auto& [bit, button] : kButtons) {
+            if (pad.wButtons & bit) held.set(static_cast<std::size_t>(button));
+        }
+        const auto stick = [&](PadButton direction, int value) {
+            const bool was = before[static_cast<std::size_t>(direction)];
+            if (value > (was ? kRelease : kPress)) held.set(static_cast<std::size_t>(direction));
+        };
+        // XInput's vertical axis grows upwards.
+        stick(PadButton::DpadLeft, -pad.sThumbLX);
+        stick(PadButton::DpadRight, pad.sThumbLX);
+        stick(PadButton::DpadUp, pad.sThumbLY);
+        stick(PadButton::DpadDown, -pad.sThumbLY);
+        return held;
+    }
+
+    HMODULE module_ = nullptr;
+    GetState get_state_ = nullptr;
+    std::array<Slot, XUSER_MAX_COUNT> slots_{};
+    Held delivered_;
+    Instant next_search_{};
+};
 
 // What the loop and its windows share. Windows keep it alive, so a window that outlives the
 // loop never reaches a dead loop from its window procedure.
@@ -229,6 +355,10 @@ public:
                     held_[k] = false;
                     shared_->deliver(KeyEvent{static_cast<Key>(k), false, false});
                 }
+                shared_->deliver(FocusEvent{false});
+                return 0;
+            case WM_SETFOCUS:
+                shared_->deliver(FocusEvent{true});
                 return 0;
             case WM_ENTERSIZEMOVE:
                 shared_->in_modal_loop = true;
@@ -361,6 +491,11 @@ public:
                 DispatchMessageW(&msg);
             }
             if (exit_) break;
+            for (const PadEvent& pad : pads_.poll()) {
+                if (exit_) break;
+                shared_->deliver(pad);
+            }
+            if (exit_) break;
             if (shared_->redraw_requested) {
                 shared_->redraw_requested = false;
                 shared_->deliver(RedrawEvent{});
@@ -435,10 +570,13 @@ private:
     }
 
     std::shared_ptr<LoopShared> shared_;
+    XInputPads pads_;
     bool exit_ = false;
 };
 
 }  // namespace
+
+std::string window_system_name() { return "Win32 (GDI)"; }
 
 std::expected<std::unique_ptr<EventLoop>, std::string> create_event_loop() {
     // Sizes are physical pixels: without this, Windows would stretch the window on high-DPI screens.

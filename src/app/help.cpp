@@ -1,0 +1,103 @@
+#include "app/help.hpp"
+
+#include "shell/window.hpp"
+
+#ifndef STORMREND_VERSION
+#define STORMREND_VERSION "unknown"
+#endif
+
+namespace stormrend_oathfall_pc {
+
+namespace {
+
+constexpr const char* kSystem =
+#if defined(_WIN32)
+    "Windows";
+#elif defined(__linux__)
+    "Linux";
+#else
+    "an unnamed system";
+#endif
+
+constexpr const char* kProcessor =
+#if defined(__x86_64__) || defined(_M_X64)
+    "x86_64";
+#elif defined(__aarch64__)
+    "aarch64";
+#elif defined(__i386__)
+    "x86";
+#else
+    "an unnamed processor";
+#endif
+
+}  // namespace
+
+std::string help_text() {
+    return R"(usage: stormrend-oathfall-pc <dir-with-RP-files> [option] [arguments...]
+       stormrend-oathfall-pc --help | --version
+
+Position 1 is the pack directory, position 2 the option, positions 3 and later its arguments.
+Every argument is optional; a number that does not parse takes its default.
+
+Options:
+  (none, or anything unlisted)                     list the packs
+  --play-window [scale=3] [save-dir]               the game in a window
+  --render-test [out-png=test-frame.png]           render a test frame from RP13
+  --entities [level-id=9217]                       a level's entity list
+  --play [level-id=9217] [keys] [out-prefix=../play-frame]
+                                                   replay keys through one level
+  --game [out-prefix=../game-frame] [keys] [save-dir]
+                                                   replay menu keys through the shell
+  --window [out-prefix=../window-frame] [scale=3] [keys] [save-dir]
+                                                   the same, paced in real time
+  --scene [level-id=9217] [x=0] [y=0] [out-prefix=../scene-frame]
+                                                   a level scene at start poses
+  --level [level-id=9217] [x=0] [y=0] [out-prefix=../level-frame]
+                                                   a level's map, view and whole
+  --levels [out-prefix=../level-all]               the first frame of every level
+  --audio [out-dir=../audio]                       check and extract the songs
+  --defs-all                                       parse every sprite definition
+  --decode-all                                     decode every PNG sheet
+  --hd (any position)                              --game and --scene use HD art when present
+  --help                                           this text
+  --version                                        the version and the build's platform
+
+Keys of --game and --window: up, down, left, right, select, exit, attack, tick.
+Keys of --play: left, right, unhold, down, release, up, attack, select, cycle, tick.
+
+Environment:
+  STORMREND_SEED       a 32-bit number: levels draw the same random numbers every run
+  STORMREND_MIDI       none: no music; alsa: the ALSA sequencer; otherwise FluidSynth first
+  STORMREND_SOUNDFONT  the General MIDI soundfont for FluidSynth
+  STORMREND_TRACE      1: the play window traces states, level steps and events on standard error
+  STORMREND_VIRTUAL_PAD  1: the play window attaches a virtual game controller (for tests;
+                       SDL builds only), driven through STORMREND_VIRTUAL_PAD_FIFO
+  XDG_CONFIG_HOME      where the settings file lives (default ~/.config; %APPDATA% on Windows)
+  XDG_PICTURES_DIR     where screenshots go (default: the pictures folder user-dirs.dirs names;
+                       %USERPROFILE%\Pictures on Windows; else the save folder's screenshots/)
+
+Settings file: <config>/stormrend-oathfall-pc/settings.ini, written with comments on the first
+run of the play window. [keys] binds every key below; [display] filter = auto|bilinear|nearest.
+
+Keys of the play window (defaults):
+  Arrows       move; in menus, choose        Up: jump in a level
+  Space        attack in a level; select elsewhere
+  Enter        select (weapon change in a level)
+  Escape       back; in a level, the pause menu
+  F11          fullscreen on or off          F10  output filter: auto, bilinear, nearest
+  F12          screenshot (the frame and the picture as shown), its path printed
+  M            music on or off (remembered)
+Game controllers (any in SDL's database; XInput on Windows):
+  D-pad / left stick  arrows      A  jump; select in menus      X  attack (as Space)
+  B            attack in a level; back in menus                 Y  select (weapon change)
+  Start        pause menu in a level; select in menus           Back  back (as Escape)
+Losing the window's focus while a level is played opens the pause menu and pauses the music.
+)";
+}
+
+std::string version_text() {
+    return std::string("stormrend-oathfall-pc ") + STORMREND_VERSION + "\nbuilt for " + kSystem + " on " +
+           kProcessor + ", window: " + window_system_name() + "\n";
+}
+
+}  // namespace stormrend_oathfall_pc

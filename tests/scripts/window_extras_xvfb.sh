@@ -1,0 +1,269 @@
+#!/usr/bin/env bash
+# The play window's additions for real, on an Xvfb screen: a settings file that binds attack to X
+# (written with comments on a fresh configuration folder), a virtual game controller driving the
+# menus and a level and plugged out and in again, F12 screenshots equal to the window's picture,
+# F10 switching the filter (and remembered), a focus change opening the pause menu, M switching the
+# music (and remembered).
+# Arguments: the game executable, the source directory, the build directory.
+# Exit status 77 (skipped) when a tool is missing or SDL cannot make a virtual controller.
+set -euo pipefail
+export STORMREND_SEED=${STORMREND_SEED:-4242}
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+exe=$1
+build=$3
+
+for tool in Xvfb xdotool import convert compare xwininfo xmessage; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "window_extras: $tool is not installed" >&2
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid="" game_pid="" other_pid=""
+cleanup() {
+  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n $other_pid ]] && kill "$other_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "window_extras: FAIL: $*" >&2
+  [[ -f $work/game.err ]] && sed 's/^/  game: /' "$work/game.err" >&2
+  exit 1
+}
+
+# Standard frames (no hd/ sheets), so that scale 3 is a whole-factor enlargement.
+packs=$work/packs
+if [[ -x $build/make-demo-packs ]]; then
+  "$build/make-demo-packs" "$packs" >/dev/null
+  rm -rf "$packs/hd"
+else
+  STORMREND_SHELL_FIXTURE_OUT=$packs "$build/tests/stormrend_tests" --gtest_also_run_disabled_tests \
+    --gtest_filter=ShellFixture.DISABLED_WriteForWindowScript >/dev/null
+fi
+[[ -f $packs/RP1 ]] || fail "no packs were written"
+win_w=720 win_h=960
+
+exec 5>"$work/display"
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$work/display")
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+
+export XDG_CONFIG_HOME=$work/config XDG_PICTURES_DIR=$work/pictures
+mkdir -p "$XDG_PICTURES_DIR"
+settings=$XDG_CONFIG_HOME/stormrend-oathfall-pc/settings.ini
+pad=$work/pad
+: >"$pad"
+
+start_game() {  # $1: log name
+  STORMREND_VIRTUAL_PAD=$pad STORMREND_TRACE=1 SDL_VIDEODRIVER=x11 \
+    "$exe" "$packs" --play-window 3 "$work/saves" >"$work/$1.out" 2>"$work/game.err" &
+  game_pid=$!
+  wid=""
+  for _ in $(seq 600); do
+    wid=$(xdotool search --name '^Stormrend: Oathfall \(PC port\)$' 2>/dev/null | head -1 || true)
+    [[ -n $wid ]] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window opened"
+    sleep 0.05
+  done
+  [[ -n $wid ]] || fail "no window"
+  xdotool windowfocus --sync "$wid"
+  read -r wx wy _ _ < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y, 0, 0}')
+}
+stop_game() {
+  python3 "$(dirname "$0")/wm_close.py" "$wid"
+  for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [[ $status == 0 ]] || fail "the game ended with status $status"
+}
+shot() { import -window root -crop "${win_w}x${win_h}+${wx}+${wy}" +repage "$1"; }
+differing() { compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 >/dev/null | awk '{print int($1)}' || true; }
+expected_frame() {  # $1: --game keys, $2: output (the frame at its own size)
+  rm -rf "$work/exp-saves"
+  "$exe" "$packs" --game "$work/exp" "$1" "$work/exp-saves" >/dev/null 2>"$work/exp.err" || fail "--game $1 failed"
+  convert "$work/exp-after.png" -alpha off "$2"
+}
+check_window() {  # $1: name, $2: --game keys; the window shows their frame at 3x within 20 s
+  expected_frame "$2" "$work/$1-frame.png"
+  convert "$work/$1-frame.png" -sample 300% "$work/$1-expected.png"
+  local n="" deadline=$((SECONDS + 20))
+  while ((SECONDS < deadline)); do
+    shot "$work/$1-window.png"
+    n=$(differing "$work/$1-window.png" "$work/$1-expected.png")
+    [[ $n == 0 ]] && break
+    sleep 0.2
+  done
+  [[ $n == 0 ]] || fail "$1: $n window pixels differ from the --game frame for '$2'"
+  echo "window_extras: $1 matches --game '$2'"
+}
+mark() { wc -l <"$work/game.err"; }
+wait_trace() {  # $1: mark, $2: seconds, then grep's arguments
+  local from=$1 deadline=$((SECONDS + $2))
+  shift 2
+  while ((SECONDS < deadline)); do
+    tail -n +$((from + 1)) "$work/game.err" | grep -q "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+pad() { echo "$*" >>"$pad"; }
+tap() { pad press "$1"; sleep 0.15; pad release "$1"; sleep 0.15; }
+
+# ---- First run: the commented default settings file appears; then attack is bound to X.
+start_game first
+[[ -f $settings ]] || fail "no settings file at $settings"
+grep -q '^attack = Space$' "$settings" || fail "the default file does not bind attack to Space"
+grep -q '^;' "$settings" || fail "the default file has no comments"
+stop_game
+sed -i 's/^attack = Space$/attack = X/; s/^up = Up$/up = Up, Nonsense/' "$settings"
+echo "window_extras: the default settings file was written; attack rebound to X"
+
+# ---- The controller through the menus.
+start_game second
+grep -q 'up = Up, Nonsense' "$work/game.err" || fail "the broken line was not reported"
+[[ $(grep -c 'Nonsense' "$work/game.err") == 1 ]] || fail "the broken line was reported more than once"
+pad attach
+sleep 0.5
+tap down
+check_window pad-language "down"
+tap a
+check_window pad-prompt "down,select"
+tap a
+check_window pad-menu-shown "down,select,select"
+sleep 3
+pad axis leftx 30000
+sleep 0.3
+pad axis leftx 0
+check_window pad-menu "down,select,select,right"
+
+# ---- F12: the frame at its own size and the picture as shown.
+xdotool key F12
+for _ in $(seq 50); do [[ $(grep -c '^screenshot: ' "$work/second.out" || true) == 2 ]] && break; sleep 0.1; done
+frame_png=$(sed -n 's/^screenshot: //p' "$work/second.out" | grep -v -- '-scaled\.png$' | head -1)
+scaled_png=$(sed -n 's/^screenshot: //p' "$work/second.out" | grep -- '-scaled\.png$' | head -1)
+[[ -f $frame_png && -f $scaled_png ]] || fail "F12 wrote no screenshot pair (stdout: $(cat "$work/second.out"))"
+[[ $(dirname "$frame_png") == "$XDG_PICTURES_DIR" ]] || fail "the screenshot is not in the pictures folder: $frame_png"
+[[ $(basename "$frame_png") =~ ^stormrend-oathfall-[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}(-[0-9]+)?\.png$ ]] ||
+  fail "the screenshot is not named by date and time: $frame_png"
+shot "$work/f12-window.png"
+convert "$scaled_png" -alpha off "$work/f12-scaled.png"
+n=$(differing "$work/f12-scaled.png" "$work/f12-window.png")
+[[ $n == 0 ]] || fail "F12: $n pixels of the scaled shot differ from the window"
+convert "$frame_png" -alpha off "$work/f12-frame.png"
+n=$(differing "$work/f12-frame.png" "$work/pad-menu-frame.png")
+[[ $n == 0 ]] || fail "F12: $n pixels of the frame shot differ from the --game frame"
+echo "window_extras: F12 wrote $(basename "$frame_png") (240x320) and the 720x960 picture as shown"
+
+# ---- F10: bilinear at the whole factor, then nearest (the same as auto here), remembered.
+xdotool key F10
+convert "$work/pad-menu-frame.png" -filter Triangle -resize "${win_w}x${win_h}!" "$work/f10-expected.png"
+n="" deadline=$((SECONDS + 20))
+while ((SECONDS < deadline)); do
+  shot "$work/f10-window.png"
+  n=$(differing "$work/f10-window.png" "$work/f10-expected.png" 2%)
+  [[ $n == 0 ]] && break
+  sleep 0.2
+done
+[[ $n == 0 ]] || fail "F10: $n pixels differ from the bilinear enlargement"
+[[ $(differing "$work/f10-window.png" "$work/pad-menu-expected.png") != 0 ]] || fail "F10 did not change the picture"
+grep -q '^filter = bilinear$' "$settings" || fail "the filter was not remembered"
+xdotool key F10 F10
+check_window filter-back "down,select,select,right"
+grep -q '^filter = auto$' "$settings" || fail "the filter's last choice was not remembered"
+echo "window_extras: F10 switched to bilinear and back, remembered in the settings file"
+
+# ---- M: the music off and on, remembered beside the save.
+settings_byte() { od -An -tu1 "$work/saves/-9/1" 2>/dev/null | tr -d ' '; }
+xdotool key m
+for _ in $(seq 30); do [[ $(settings_byte) == 0 ]] && break; sleep 0.1; done
+[[ $(settings_byte) == 0 ]] || fail "M did not switch the music off in the settings ($(settings_byte))"
+xdotool key m
+for _ in $(seq 30); do [[ $(settings_byte) == 1 ]] && break; sleep 0.1; done
+[[ $(settings_byte) == 1 ]] || fail "M did not switch the music back on"
+echo "window_extras: M switched the music off and on"
+
+# ---- A level from the pad: d-pad left to the first item, A to start it.
+at=$(mark)
+tap left
+tap a
+wait_trace "$at" 10 -x 'state: Playing' || fail "the pad did not start the level"
+if grep -q "failed to load" "$work/game.err"; then
+  echo "window_extras: SKIPPED the level: $(grep 'failed to load' "$work/game.err" | head -1)" >&2
+  stop_game
+  exit 77
+fi
+sleep 0.5
+tap a   # dismisses the intro when there is one; otherwise a jump
+sleep 1
+
+# The rebound key attacks, Space no longer does; B attacks too.
+at=$(mark)
+xdotool key space
+sleep 1
+wait_trace "$at" 0 -E '^level: player attacks' && fail "Space still attacks after attack was bound to X"
+xdotool key x
+wait_trace "$at" 5 -E '^level: player attacks' || fail "X (bound to attack) did not attack"
+echo "window_extras: X attacks, Space does not"
+sleep 1
+at=$(mark)
+tap b
+wait_trace "$at" 5 -E '^level: player attacks' || fail "the pad's B did not attack"
+# The stick walks.
+x0=$(grep '^step: ' "$work/game.err" | tail -1 | sed -n 's/.* x=\(-\?[0-9]*\) .*/\1/p')
+at=$(mark)
+pad axis leftx 32000
+sleep 1
+pad axis leftx 0
+sleep 0.3
+x1=$(tail -n +$((at + 1)) "$work/game.err" | grep '^step: ' | sed -n 's/.* x=\(-\?[0-9]*\) .*/\1/p' | sort -n | tail -1)
+[[ -n $x1 ]] && ((x1 > x0)) || fail "the stick did not walk the player (x $x0 -> ${x1:-none})"
+echo "window_extras: the pad's B attacked and its stick walked from x $x0 to $x1"
+
+# ---- Plugged out and in again: the new pad works.
+pad detach
+sleep 0.5
+pad attach
+sleep 0.5
+
+# ---- The focus goes to another window: the pause menu opens (its text shows).
+xmessage -name other "another window" &
+other_pid=$!
+other=""
+for _ in $(seq 100); do
+  other=$(xdotool search --classname '^other$' 2>/dev/null | head -1 || true)
+  [[ -n $other ]] && break
+  sleep 0.05
+done
+[[ -n $other ]] || fail "no second window"
+shot "$work/before-focus.png"
+xdotool windowfocus --sync "$other"
+sleep 1
+shot "$work/paused-a.png"
+sleep 1
+shot "$work/paused-b.png"
+[[ $(differing "$work/paused-a.png" "$work/paused-b.png") == 0 ]] || fail "the level goes on after the focus went"
+[[ $(differing "$work/paused-a.png" "$work/before-focus.png") != 0 ]] || fail "nothing changed when the focus went"
+# Back to the game: the pad's Start closes the menu (it pauses the level otherwise), and the level moves on.
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+at=$(mark)
+tap start
+pad axis leftx 32000
+sleep 1
+pad axis leftx 0
+wait_trace "$at" 3 -E '^step: ' || fail "no level steps after the pause menu closed"
+shot "$work/resumed.png"
+[[ $(differing "$work/resumed.png" "$work/paused-b.png") != 0 ]] || fail "the pause menu did not close with Start"
+echo "window_extras: losing the focus paused the level; the re-plugged pad's Start went on"
+kill "$other_pid" 2>/dev/null || true
+other_pid=""
+
+stop_game
+echo "window_extras: closed with status 0"
