@@ -55,7 +55,7 @@ enum Id : std::uint32_t {
     kHangingVines,  // hanging
     kSignLeft,      // ground
     kCart,          // ground
-    kWardenStatue,  // ground: dresses the 2 by 3 statue prop (a solid object)
+    kWardenStatue,  // ground: a warden statue
     kCount
 };
 }  // namespace decor

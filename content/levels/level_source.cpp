@@ -276,10 +276,9 @@ Thing camera_zone(bool vertical, bool reverse) {
     return [=](LevelPlan& plan, Cell c) { plan.add(kTypeCameraZone, c.col * kTile, c.row * kTile, {flag(vertical), flag(reverse)}); };
 }
 
-Thing prop(std::uint32_t kind, int cols, bool enabled, bool reverse, std::uint32_t look) {
+Thing prop(std::uint32_t kind, bool enabled, bool reverse) {
     return [=](LevelPlan& plan, Cell c) {
         plan.add(kTypeProp, c.col * kTile, (c.row + 1) * kTile, {kind, flag(enabled), flag(reverse)});
-        plan.add(kTypeDecor, c.col * kTile + cols * kTile / 2, (c.row + 1) * kTile, {look, 0});
     };
 }
 

@@ -138,9 +138,8 @@ Thing respawn_trigger(std::vector<std::pair<std::uint32_t, Cell>> points);
 // A camera zone point at the marker's top-left corner.
 Thing camera_zone(bool vertical, bool reverse);
 // A solid object of the actors' prop set (its kind is the animation number) with its bottom-left
-// cell at the marker. The game does not draw these; `look` is a ground decoration that dresses
-// it, centred on its `cols` columns.
-Thing prop(std::uint32_t kind, int cols, bool enabled, bool reverse, std::uint32_t look);
+// cell at the marker; it is also a camera zone when enabled.
+Thing prop(std::uint32_t kind, bool enabled, bool reverse);
 Thing collectible(std::uint32_t kind, std::uint32_t value);
 Thing deco(std::uint32_t id, std::uint32_t layer = 1);
 // Several things at one cell.
