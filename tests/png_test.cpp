@@ -253,6 +253,37 @@ TEST(Png, EveryFilterTypeAgainstLibpng) {
     }
 }
 
+// Images large enough that the inflater hands its output over in several pieces, so rows
+// straddle the pieces and pass through the staging row (filter byte included) of a fresh decoder.
+TEST(Png, RowsSplitAcrossInflatePiecesMatchLibpng) {
+    std::mt19937 rng(11);
+    for (std::uint8_t color : {std::uint8_t{3}, std::uint8_t{6}}) {
+        for (int level : {0, 9}) {
+            const std::uint32_t w = 257, h = 301;
+            const std::size_t bpp = color == 3 ? 1 : 4;
+            Bytes raw;
+            for (std::uint32_t y = 0; y < h; ++y) {
+                raw.push_back(static_cast<std::uint8_t>(y % 5));
+                for (std::size_t x = 0; x < w * bpp; ++x) raw.push_back(static_cast<std::uint8_t>(rng() % 7));
+            }
+            Bytes plte(256 * 3);
+            for (auto& b : plte) b = static_cast<std::uint8_t>(rng());
+            std::vector<Chunk> chunks = {ihdr(w, h, 8, color)};
+            if (color == 3) chunks.push_back({"PLTE", plte});
+            chunks.push_back({"IDAT", zlib_of(raw, level)});
+            chunks.push_back({"IEND", {}});
+            Bytes file = png_file(chunks);
+            std::uint32_t lw = 0, lh = 0;
+            auto expected = libpng_argb(file, lw, lh);
+            ASSERT_TRUE(expected);
+            PngDecoder decoder;  // fresh: its row buffers are exactly as large as this image needs
+            auto ours = decoder.decode(file);
+            ASSERT_TRUE(ours) << ours.error();
+            EXPECT_EQ(ours->pixels, *expected) << "color " << int{color} << " level " << level;
+        }
+    }
+}
+
 // Rows of every width up to a few vector groups, every filter type, over bytes that are often
 // 0 or 255 (so that Paeth's distances tie): the vector code (both the baseline and the widest
 // the processor has) must give exactly the bytes and pixels of the byte-by-byte code.

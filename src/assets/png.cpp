@@ -51,8 +51,8 @@ std::array<std::uint32_t, 256> make_crc_table() {
 // that is the error to report is known only once the whole stream is checked.
 class RowDecoder final : public InflateSink {
 public:
-    // `rows` holds three rows of stride bytes: the row above (zeros), the current row and the
-    // staging row. Without pixels (and rows) the rows are only counted past.
+    // `rows` holds the row above (zeros) and the current row, stride bytes each, then the staging
+    // row, which keeps the filter byte too (stride + 1 bytes). Without pixels (and rows) the rows are only counted past.
     RowDecoder(std::size_t width, std::size_t height, bool palette, const std::uint32_t* lut, std::uint8_t* rows,
                std::uint32_t* pixels)
         : width_(width), height_(height), row_bytes_(width * (palette ? 1 : 4) + 1), palette_(palette), lut_(lut),
@@ -218,7 +218,7 @@ std::expected<void, PngError> PngDecoder::decode_into(ByteView bytes, DecodedPng
     if (may_fit) {
         image.pixels.resize(static_cast<std::size_t>(pixel_count));
         pixels = image.pixels.data();
-        if (rows_.size() < 3 * stride) rows_.resize(3 * stride);
+        if (rows_.size() < 3 * stride + 1) rows_.resize(3 * stride + 1);
         std::fill_n(rows_.begin(), stride, std::uint8_t{0});  // the row above the first
     } else {
         image.pixels.clear();
