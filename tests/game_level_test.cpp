@@ -3,6 +3,8 @@
 // level, and the saves made on the way.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "gameplay_fixture.hpp"
 #include "shell/game.hpp"
 #include "shell/record_store.hpp"
@@ -133,6 +135,28 @@ TEST(GameLevel, AStartedLevelIsHandedTheStringsAndTheSavedProgress) {
     // The level is drawn where the placeholder was.
     const Framebuffer fb = drawn(*shell.game);
     EXPECT_TRUE(std::count(fb.pixels.begin(), fb.pixels.end(), gameplay_fixture_detail::kGroundColour) > 0);
+}
+
+TEST(GameLevel, ASaveOutOfAllBoundsIsHandedOverWithinThem) {
+    SaveData wild;
+    for (std::size_t i : {0u, 1u, 4u, 5u, 6u, 7u}) wild[i] = std::numeric_limits<std::int32_t>::max();
+    wild[save_index::kComboLength0] = std::numeric_limits<std::int32_t>::min();
+    Shell shell({{9217, level_chunk({spawn_at(40)})}}, {}, wild);
+    shell->start_level(9217, false);
+    Gameplay& level = shell.level();
+    EXPECT_EQ(level.health_upgrades, 1000);
+    EXPECT_EQ(level.player.health_max, 1024 + 192 * 1000);
+    EXPECT_EQ(level.magic_max, 1024 + 192 * 1000);
+    EXPECT_EQ(level.player.weapon_level_2, 1000);
+    EXPECT_EQ(level.player.combo_length_0, 3);  // raised when the save was read
+    // Every weapon mode strikes with these values (the sanitizer build checks the sums).
+    level.magic = level.magic_max;
+    for (int mode = 0; mode < 4; ++mode) {
+        shell->update(menu_key::kAttack);
+        for (int i = 0; i < 10; ++i) shell->gameplay_tick();
+        shell->update(menu_key::kSelect);
+    }
+    EXPECT_EQ(shell->state, State::Playing);
 }
 
 TEST(GameLevel, ALevelThatDoesNotLoadShowsThePlaceholderUntilExit) {

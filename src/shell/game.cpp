@@ -394,6 +394,9 @@ constexpr std::int32_t kBarBase = 1024;
 constexpr std::int32_t kBarPerUpgrade = 192;
 // A level that leads to this index or beyond was the last one.
 constexpr std::uint32_t kLevelsInGame = 10;
+// The save is outside input: what it hands the player is kept where the level's sums cannot
+// overflow. Ten levels give ten upgrades of each kind, and weapon levels stay in single digits.
+constexpr std::int32_t kMostCarried = 1000;
 // Save bit L marks the health upgrade of level L as taken, bit 10 + L its magic upgrade.
 constexpr std::uint32_t kMagicUpgradeBitOffset = 10;
 
@@ -431,15 +434,16 @@ void Game::enter_playing() {
     mark_taken_upgrades(level.collectibles, (taken & upgrade_bit(level.level_number, false)) != 0,
                         (taken & upgrade_bit(level.level_number, true)) != 0);
 
+    const auto carried = [&](std::size_t index) { return std::clamp(save[index], 0, kMostCarried); };
     Player& player = level.player;
-    player.weapon_level_0 = save[save_index::kWeaponLevel0];
-    player.weapon_level_1 = save[save_index::kWeaponLevel1];
-    player.combo_length_0 = save[save_index::kComboLength0];
-    player.combo_length_1 = save[save_index::kComboLength1];
-    player.weapon_level_2 = save[save_index::kWeaponLevel2];
-    player.weapon_level_3 = save[save_index::kWeaponLevel3];
-    level.health_upgrades = save[save_index::kHealthUpgrades];
-    level.magic_upgrades = save[save_index::kMagicUpgrades];
+    player.weapon_level_0 = carried(save_index::kWeaponLevel0);
+    player.weapon_level_1 = carried(save_index::kWeaponLevel1);
+    player.combo_length_0 = carried(save_index::kComboLength0);
+    player.combo_length_1 = carried(save_index::kComboLength1);
+    player.weapon_level_2 = carried(save_index::kWeaponLevel2);
+    player.weapon_level_3 = carried(save_index::kWeaponLevel3);
+    level.health_upgrades = carried(save_index::kHealthUpgrades);
+    level.magic_upgrades = carried(save_index::kMagicUpgrades);
     player.health_max = kBarBase + kBarPerUpgrade * level.health_upgrades;
     level.magic_max = kBarBase + kBarPerUpgrade * level.magic_upgrades;
 }
