@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/files.hpp"
+#include "assets/png.hpp"
 #include "demo_pack_dir.hpp"
 #include "test_support.hpp"
 
@@ -512,6 +514,41 @@ TEST(DemoArena, FoesOfEveryClassFallAndThePlayerLasts) {
     for (const auto& [kind, n] : kills) total += n;
     EXPECT_GT(total, static_cast<int>(class_of.size()));
     EXPECT_NE(final_state(run.out).find(" died=false"), std::string::npos) << final_state(run.out);
+}
+
+// "--hd" changes only the written frame: the same steps and lines, the frame drawn at four times
+// the size from the HD sheets (so not a plain enlargement of the phone-sized frame).
+TEST(DemoLevelHd, ThePlayFrameIsDrawnFromTheHdSheets) {
+    TempDir work;
+    const std::string keys = expand_keys("select right tick*40 attack tick*3");
+    const auto sd = run_game_exe({demo_dir().string(), "--play", "9217", keys, (work / "frame").string()}, {},
+                                 {"STORMREND_SEED=1"});
+    ASSERT_EQ(sd.status, 0) << sd.err;
+    auto sd_png = read_file((work / "frame.png").string());
+    ASSERT_TRUE(sd_png);
+    const auto hd = run_game_exe({demo_dir().string(), "--play", "9217", keys, (work / "frame").string(), "--hd"},
+                                 {}, {"STORMREND_SEED=1"});
+    ASSERT_EQ(hd.status, 0) << hd.err;
+    EXPECT_EQ(hd.out, sd.out);
+    auto hd_png = read_file((work / "frame.png").string());
+    ASSERT_TRUE(hd_png);
+    auto small = decode_png(*sd_png);
+    auto large = decode_png(*hd_png);
+    ASSERT_TRUE(small && large);
+    EXPECT_EQ(small->width, 240u);
+    EXPECT_EQ(large->width, 960u);
+    EXPECT_EQ(large->height, 1280u);
+    std::size_t unlike_blocks = 0;  // 4x4 blocks of the HD frame that are not one flat phone pixel
+    for (std::uint32_t y = 0; y < 320; ++y)
+        for (std::uint32_t x = 0; x < 240; ++x) {
+            const std::uint32_t phone = small->pixels[y * 240 + x];
+            bool flat = true;
+            for (std::uint32_t dy = 0; dy < 4 && flat; ++dy)
+                for (std::uint32_t dx = 0; dx < 4 && flat; ++dx)
+                    flat = large->pixels[(4 * y + dy) * 960 + 4 * x + dx] == phone;
+            if (!flat) ++unlike_blocks;
+        }
+    EXPECT_GT(unlike_blocks, 240u * 320u / 10) << "the HD frame looks like an enlarged phone frame";
 }
 
 TEST(DemoLevelList, EveryLevelAndTheArenaLoad) {

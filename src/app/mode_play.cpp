@@ -46,6 +46,9 @@ int run_play(const CommandLine& cl) {
     const std::string keys = cl.text_or(4, "");
     const std::string prefix = cl.text_or(5, "../play-frame");
     Resources resources(cl.dir());
+    // With "--hd" the last frame is drawn from the HD sheets at four times the size, as the play
+    // window shows it; the steps and their lines are the same either way.
+    if (cl.hd) resources.enable_hd();
 
     auto loaded = Gameplay::load(resources, id, false);
     if (!loaded) fatal_step(loaded.error().step, loaded.error().message);
@@ -101,7 +104,7 @@ int run_play(const CommandLine& cl) {
         }
     }
 
-    Framebuffer frame = Framebuffer::game();
+    Framebuffer frame = resources.hd() ? Framebuffer::game_scaled(4) : Framebuffer::game();
     run.draw(frame, resources, font);
     const std::string path = prefix + ".png";
     if (auto written = write_file(path, encode_png_rgba(frame.width, frame.height, argb_to_rgba(frame.pixels)));
