@@ -69,7 +69,8 @@ LoadedLevel largest_demo_level(bool hd) {
     return out;
 }
 
-std::map<std::string, double> g_ms;  // name -> mean milliseconds per iteration
+std::map<std::string, double> g_ms;       // name -> mean milliseconds per iteration
+std::map<std::string, double> g_draw_ms;  // frame name -> of which drawing the level (the rest is scaling)
 
 void record(benchmark::State& state, const std::string& name, double seconds) {
     const double ms = 1000.0 * seconds / static_cast<double>(state.iterations());
@@ -107,14 +108,20 @@ void frame_bench(benchmark::State& state, bool hd, const std::string& name) {
     for (int i = 0; i < 30; ++i) step_with_input(*level.run, *level.resources, static_cast<std::uint64_t>(i));
     Framebuffer frame = level.resources->hd() ? Framebuffer::game_scaled(4) : Framebuffer::game();
     std::vector<std::uint32_t> surface(std::size_t{kClient.width} * kClient.height);
+    std::chrono::steady_clock::duration drawing{};
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        const auto before = std::chrono::steady_clock::now();
         frame.clear(0);
         level.run->draw(frame, *level.resources, *level.font);
+        drawing += std::chrono::steady_clock::now() - before;
         present_centred(frame, surface, kClient);
         benchmark::DoNotOptimize(surface.data());
     }
     record(state, name, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const double draw_ms = 1000.0 * std::chrono::duration<double>(drawing).count() / static_cast<double>(state.iterations());
+    state.counters["draw_ms"] = draw_ms;
+    g_draw_ms[name] = draw_ms;
     state.SetLabel(std::to_string(frame.width) + "x" + std::to_string(frame.height) + " -> 1440x1920");
 }
 void BM_DemoFrame(benchmark::State& state) { frame_bench(state, false, "frame"); }
@@ -163,8 +170,12 @@ int main(int argc, char** argv) {
     const auto show = [](const char* name, double budget_ms) {
         const auto found = g_ms.find(name);
         if (found == g_ms.end()) return;
-        std::printf("%-11s %8.3f ms   budget %6.2f ms   %s\n", name, found->second, budget_ms,
+        std::printf("%-11s %8.3f ms   budget %6.2f ms   %s", name, found->second, budget_ms,
                     found->second <= budget_ms ? "within" : "OVER");
+        if (const auto draw = g_draw_ms.find(name); draw != g_draw_ms.end()) {
+            std::printf("   (drawing %.3f ms, scaling %.3f ms)", draw->second, found->second - draw->second);
+        }
+        std::printf("\n");
     };
     show("step", 0.5);
     show("crowd step", 0.5);

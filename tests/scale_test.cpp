@@ -187,7 +187,8 @@ TEST(ScaleInto, SameResultsInRowsOfALargerBufferWithAMask) {
     };
     for (const bool baseline : {false, true}) {
         use_baseline_vector_code(baseline);
-        for (const auto& [w, h] : {std::pair{23u, 17u}, {60u, 41u}, {9u, 30u}, {1u, 1u}, {100u, 3u}}) {
+        // The last is large enough to be shared between two threads.
+        for (const auto& [w, h] : {std::pair{23u, 17u}, {60u, 41u}, {9u, 30u}, {1u, 1u}, {100u, 3u}, {1500u, 701u}}) {
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (baseline ? " baseline" : ""));
             check(reference_bilinear(src, w, h), [&](PixelRows rows) { scale_bilinear_into(src, w, h, rows, kMask); });
         }

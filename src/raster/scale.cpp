@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -249,9 +251,10 @@ void vertical_best(const std::uint16_t* top, const std::uint16_t* bottom, std::u
 // gives the same sums. Rows along x are computed once per source row and reused by every
 // target row that samples it. `row_at(y)` gives where target row y goes; `row_done(y)` is
 // called once it is written.
+// Target rows from `first` up to `last` (exclusive); by default all of them.
 template <class RowAt, class RowDone>
 void bilinear(const Framebuffer& source, std::uint32_t width, std::uint32_t height, Pixel mask, RowAt row_at,
-              RowDone row_done) {
+              RowDone row_done, std::uint32_t first = 0, std::uint32_t last = UINT32_MAX) {
     const std::uint32_t sw = source.width, sh = source.height;
     const std::vector<Tap> xs = taps(sw, width);
     const std::vector<Tap> ys = taps(sh, height);
@@ -272,7 +275,7 @@ void bilinear(const Framebuffer& source, std::uint32_t width, std::uint32_t heig
         return slot[s];
     };
 
-    for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t y = first; y < std::min(height, last); ++y) {
         const Tap t = ys[y];
         const std::uint16_t* top = row_along_x(t.i0, t.i1);
         const std::uint16_t* bottom = row_along_x(t.i1, t.i0);
@@ -311,8 +314,24 @@ void scale_bilinear_into(const Framebuffer& source, std::uint32_t width, std::ui
         for (std::uint32_t y = 0; y < height; ++y) std::fill_n(out.pixels + y * out.stride, width, Pixel{0});
         return;
     }
-    bilinear(
-        source, width, height, mask, [&](std::uint32_t y) { return out.pixels + y * out.stride; }, [](std::uint32_t) {});
+    const auto row_at = [&](std::uint32_t y) { return out.pixels + y * out.stride; };
+    const auto nothing = [](std::uint32_t) {};
+    // A large picture (an HD frame enlarged for a big window) is shared with a second thread,
+    // each half of the rows written by one; the rows are independent, so the pixels are the same.
+    constexpr std::uint64_t kSplitPixels = 1u << 20;
+    static const unsigned cores = std::thread::hardware_concurrency();
+    if (std::uint64_t{width} * height >= kSplitPixels && cores >= 2 && height >= 2) {
+        const std::uint32_t half = height / 2;
+        std::thread lower;
+        try {
+            lower = std::thread([&] { bilinear(source, width, height, mask, row_at, nothing, half, height); });
+        } catch (const std::system_error&) {  // no thread to be had: all rows here
+        }
+        bilinear(source, width, height, mask, row_at, nothing, 0, lower.joinable() ? half : height);
+        if (lower.joinable()) lower.join();
+        return;
+    }
+    bilinear(source, width, height, mask, row_at, nothing);
 }
 
 void scale_nearest_into(const Framebuffer& source, std::uint32_t k, PixelRows out, Pixel mask) {
