@@ -33,9 +33,11 @@ const char* key_name(Key key) {
         case Key::Enter: return "enter";
         case Key::Escape: return "escape";
         case Key::F11: return "f11";
+        case Key::KeypadEnter: return "keypad-enter";
+        case Key::F12: return "f12";
         case Key::Other: return "other";
+        default: return "bindable";  // the keys only the settings file gives a meaning
     }
-    return "?";
 }
 
 void say(const std::string& line) {

@@ -114,7 +114,7 @@ if [[ $(lines "$out" | grep -c "^key left down$") == 1 ]]; then ok "only the fir
 xdotool key KP_Enter
 xdotool key Return
 expect_line "$out" "^key enter down$" "main Enter is Enter"
-if lines "$out" | grep -B2 "^key enter down$" | grep -q "^key other down$"; then ok "keypad Enter is not Enter"; else fail "keypad Enter was not reported as another key"; fi
+if lines "$out" | grep -B2 "^key enter down$" | grep -q "^key keypad-enter down$"; then ok "keypad Enter is not Enter"; else fail "keypad Enter was not reported as the keypad's Enter"; fi
 xdotool key KP_Up
 xdotool key space
 expect_line "$out" "^presented 240x320 colour 1$" "Space repainted with the next colour"
@@ -173,6 +173,35 @@ client() {
     [[ $n == 0 ]] && return 0
   done
 }
+# screenshot_key SIDE: F12 over the still main menu writes the frame and the picture as shown,
+# prints both paths, and the picture is the client area's pixels ($dir/SIDE-menu.png).
+screenshot_key() {
+  local side=$1 shots frame scaled n
+  xdotool key F12
+  for _ in $(seq 1 50); do
+    [[ $(lines "$dir/$side.out" | grep -c '^screenshot: ') == 2 ]] && break
+    sleep 0.1
+  done
+  shots=$(lines "$dir/$side.out" | sed -n 's/^screenshot: //p')
+  frame=$(grep -v -- '-scaled\.png$' <<<"$shots" | head -1)
+  scaled=$(grep -- '-scaled\.png$' <<<"$shots" | head -1)
+  if [[ $side == windows && $frame =~ ^[A-Za-z]: ]]; then
+    frame=$("$wine" winepath -u "$frame" 2>/dev/null | tr -d '\r')
+    scaled=$("$wine" winepath -u "$scaled" 2>/dev/null | tr -d '\r')
+  elif [[ -n $frame && ${frame:0:1} != / ]]; then
+    # Without a pictures folder the shots go below the save folder, which is given relative to $dir.
+    frame="$dir/${frame//\\//}"
+    scaled="$dir/${scaled//\\//}"
+  fi
+  if [[ -z $frame || ! -f $frame || ! -f $scaled ]]; then
+    fail "$side: F12 wrote no screenshot pair ($(lines "$dir/$side.out" | head -3))"
+    return
+  fi
+  convert "$scaled" -alpha off "$dir/$side-shot.png"
+  n=$(compare -metric AE "$dir/$side-shot.png" "$dir/$side-menu.png" null: 2>&1 | awk '{print int($1)}')
+  [[ $n == 0 ]] && ok "$side: F12 wrote $(basename "$frame") and the picture as shown" ||
+    fail "$side: $n pixels of the F12 picture differ from the window"
+}
 # play SIDE COMMAND...: opens the play window at scale 2 and walks it as a player would: the
 # language list, the sound prompt, the main menu, the first level with its intro, a walk to the
 # right, a strike and a jump, the pause menu browsed to "Main menu" and confirmed, the main menu
@@ -208,6 +237,7 @@ play() {
   xdotool key space
   sleep 3.5
   client "$id" "$side-menu"
+  screenshot_key "$side"
   xdotool key Return
   sleep 1
   client "$id" "$side-level"
@@ -286,8 +316,17 @@ same() {
 }
 
 play windows "$wine" "$game_exe"
+# The play window wrote the commented settings file into the roaming application data.
+settings=$(ls "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/stormrend-oathfall-pc/settings.ini 2>/dev/null | head -1)
+if [[ -n $settings ]] && tr -d '\r' <"$settings" | grep -qx 'attack = Space'; then
+  ok "windows: the default settings file is in %APPDATA%"
+else
+  fail "windows: no settings file in %APPDATA%\\stormrend-oathfall-pc"
+fi
+mkdir -p "$dir/linux-pictures"
 if [[ -n "$linux_exe" ]]; then
-  STORMREND_MIDI=none SDL_VIDEODRIVER=x11 play linux "$linux_exe"
+  XDG_CONFIG_HOME="$dir/linux-config" XDG_PICTURES_DIR="$dir/linux-pictures" STORMREND_MIDI=none SDL_VIDEODRIVER=x11 \
+    play linux "$linux_exe"
   if [[ -f "$dir/linux-1.png" && -f "$dir/windows-1.png" ]]; then
     same 1 "first screen"
     same 2 "screen after Enter"
