@@ -27,10 +27,11 @@ def normalise(text: str, run_dir: str) -> str:
         text = text.replace(prefix, "<run>" if prefix == run_abs else "<work>")
     # The real-time replay reports how long it took; that is the clock's business, not the build's.
     text = re.sub(r"\b(elapsed_ms|max_drift_ms)=\d+", r"\1=<ms>", text)
-    # Inside a path that starts at one of the roots, a backslash is a separator.
+    # Inside a path that starts at one of the roots, a backslash is a separator; so is an escaped
+    # one (two backslashes), where a message quotes the path as a string literal.
     root = r"(?:<run>|<work>|\.\.|\bout|\bpacks)"
-    return re.sub(root + r"[\\/][^\s:\"'(),]*",
-                  lambda m: m.group(0).replace("\\", "/"), text)
+    return re.sub(root + r"(?:\\\\|[\\/])[^\s:\"'(),]*",
+                  lambda m: m.group(0).replace("\\\\", "/").replace("\\", "/"), text)
 
 
 def read(path: str) -> str:
