@@ -65,7 +65,9 @@ screen_w=1920 screen_h=1440
 
 # A free display, chosen by the server itself.
 exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset: without it the server resets whenever its last client leaves (xdotool, or the game
+# between two runs), and a client that connects during the reset is refused.
+Xvfb -displayfd 5 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
 [[ -s $work/display ]] || fail "Xvfb did not start"

@@ -25,7 +25,9 @@ dir="$work/window"
 rm -rf "$dir"
 mkdir -p "$dir"
 exec 9>"$dir/display"
-Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+# -noreset: without it the server resets whenever its last client leaves (xdotool, or the game
+# between two runs), and a client that connects during the reset is refused.
+Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 9>&-
 app_pid=
