@@ -12,8 +12,8 @@
 #include <string>
 
 #include "gameplay_fixture.hpp"
+#include "raster/output.hpp"
 #include "shell/game.hpp"
-#include "shell/play_window.hpp"
 #include "world/gameplay.hpp"
 
 using namespace stormrend_oathfall_pc;

@@ -9,9 +9,10 @@
 #include <random>
 #include <string>
 
+#include "assets/sprite.hpp"
 #include "raster/midp.hpp"
+#include "raster/output.hpp"
 #include "raster/scale.hpp"
-#include "shell/play_window.hpp"
 
 using namespace stormrend_oathfall_pc;
 

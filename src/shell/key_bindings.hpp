@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "raster/output.hpp"
 #include "shell/window.hpp"
 
 namespace stormrend_oathfall_pc {
@@ -48,9 +49,7 @@ struct KeyBindings {
     const std::vector<Key>& of(GameKey key) const { return keys[static_cast<std::size_t>(key)]; }
 };
 
-// How frames are enlarged for the window. Auto: nearest neighbour at whole factors of a standard
-// frame, bilinear otherwise (the window's own rule); the others at every size.
-enum class OutputFilter : std::uint8_t { Auto, Bilinear, Nearest };
+// The output filter's names in the settings file (OutputFilter: raster/output.hpp).
 std::string_view filter_name(OutputFilter filter);
 std::optional<OutputFilter> filter_from_name(std::string_view name);  // case-insensitive
 // The choice F10 moves to.

@@ -14,6 +14,8 @@
 #include <string>
 #include <variant>
 
+#include "raster/output.hpp"  // PixelSize
+
 namespace stormrend_oathfall_pc {
 
 // The monotonic clock of frame pacing and wake-up deadlines.
@@ -42,12 +44,6 @@ enum class PadButton : std::uint8_t {
     South, East, West, North, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Other
 };
 inline constexpr std::size_t kPadButtonCount = static_cast<std::size_t>(PadButton::Other);
-
-struct PixelSize {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    friend bool operator==(const PixelSize&, const PixelSize&) = default;
-};
 
 // Keyboard input by physical key. Enter means the main keyboard's key, not the keypad's.
 struct KeyEvent {
