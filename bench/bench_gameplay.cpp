@@ -79,10 +79,10 @@ void record(benchmark::State& state, const std::string& name, double seconds) {
 }
 
 // Walks right and left and attacks now and then, so that the player and the enemies meet.
-void step_with_input(Gameplay& run, Resources& resources, std::uint64_t n) {
+void step_with_input(Gameplay& run, std::uint64_t n) {
     const std::int32_t dir = (n / 50) % 2 == 0 ? 1 : -1;
-    run.tick(resources, dir, n % 9 == 0);
-    if (run.dead) run.respawn_at_checkpoint();
+    run.step({.dir = dir, .key = n % 9 == 0 ? LevelKey::Attack : LevelKey::None});
+    if (run.dead) run.step({.key = LevelKey::Continue});
 }
 
 void BM_DemoLevelStep(benchmark::State& state) {
@@ -93,7 +93,7 @@ void BM_DemoLevelStep(benchmark::State& state) {
     }
     std::uint64_t n = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) step_with_input(*level.run, *level.resources, n++);
+    for (auto _ : state) step_with_input(*level.run, n++);
     record(state, "step", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     state.SetLabel("level " + std::to_string(level.id) + ", " + std::to_string(level.run->enemies.size()) + " enemies");
 }
@@ -105,7 +105,7 @@ void frame_bench(benchmark::State& state, bool hd, const std::string& name) {
         state.SkipWithError("no demo level loads");
         return;
     }
-    for (int i = 0; i < 30; ++i) step_with_input(*level.run, *level.resources, static_cast<std::uint64_t>(i));
+    for (int i = 0; i < 30; ++i) step_with_input(*level.run, static_cast<std::uint64_t>(i));
     Framebuffer frame = level.resources->hd() ? Framebuffer::game_scaled(4) : Framebuffer::game();
     std::vector<std::uint32_t> surface(std::size_t{kClient.width} * kClient.height);
     std::chrono::steady_clock::duration drawing{};
@@ -154,7 +154,7 @@ void BM_CrowdedLevelStep(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (run->pickups.size() < kMaxPickups) run->pickups.spawn(run->player.x, run->player.y - 40, 0, 60, run->rng);
-        step_with_input(*run, resources, n++);
+        step_with_input(*run, n++);
     }
     record(state, "crowd step", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     state.SetLabel(std::to_string(run->enemies.size()) + " enemies, " + std::to_string(run->pickups.size()) + " orbs");

@@ -40,23 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto font_set = resources.sprite_set(1031);
     const std::optional<Font> font = font_set ? std::optional<Font>(Font::from_sprite_set(*font_set)) : std::nullopt;
 
+    constexpr LevelKey kKeys[] = {LevelKey::None,   LevelKey::Jump,   LevelKey::Left,  LevelKey::Right,   LevelKey::Down,
+                                  LevelKey::Attack, LevelKey::Select, LevelKey::Exit,  LevelKey::Cycle};
     for (int step = 0; step < kSteps; ++step) {
         const std::uint8_t b = size ? data[(static_cast<std::size_t>(step) * 7) % size] : 0;
         const std::int32_t dir_input = static_cast<std::int32_t>(b % 3) - 1;
-        run.down_held = (b & 0x10) != 0;
-        run.pending_key = (b >> 5) % 9;
-        if (b & 0x08) run.jump();
-        if ((b & 0xC0) == 0xC0) {
-            if (run.intro) {
-                run.dismiss_intro();
-            } else if (run.script.active) {
-                run.script_advance();
-            } else {
-                run.cycle_weapon();
-            }
-        }
-        run.tick(resources, dir_input, (b & 0x04) != 0);
-        if (run.dead) run.respawn_at_checkpoint();
+        const bool down = (b & 0x10) != 0;
+        run.step({dir_input, down, kKeys[(b >> 5) % std::size(kKeys)]});
+        // A key that takes no time is followed by a step that does.
+        if ((b & 0x08) != 0) run.step({dir_input, down, (b & 0x04) != 0 ? LevelKey::Attack : LevelKey::Jump});
+        if (run.dead) run.step({.key = LevelKey::Continue});
         if (run.player.health < 0 || run.player.health > run.player.health_max) __builtin_trap();
         if (run.magic < 0 || run.magic > run.magic_max) __builtin_trap();
         if (run.pickups.size() > kMaxPickups) __builtin_trap();

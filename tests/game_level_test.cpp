@@ -70,7 +70,7 @@ struct Shell {
     // Steps the level until the player's death has played out (at most 20 steps).
     void die() {
         level().player.health = 0;
-        for (int i = 0; i < 20 && game->state == State::Playing; ++i) game->gameplay_tick();
+        for (int i = 0; i < 20 && game->state == State::Playing; ++i) game->step_level({});
         ASSERT_EQ(game->state, State::Dead);
     }
 };
@@ -153,7 +153,7 @@ TEST(GameLevel, ASaveOutOfAllBoundsIsHandedOverWithinThem) {
     level.magic = level.magic_max;
     for (int mode = 0; mode < 4; ++mode) {
         shell->update(menu_key::kAttack);
-        for (int i = 0; i < 10; ++i) shell->gameplay_tick();
+        for (int i = 0; i < 10; ++i) shell->step_level({});
         shell->update(menu_key::kSelect);
     }
     EXPECT_EQ(shell->state, State::Playing);
@@ -174,8 +174,8 @@ TEST(GameLevel, ALevelThatDoesNotLoadShowsThePlaceholderUntilExit) {
     EXPECT_TRUE(any_lit(fb, 140, 148));
     EXPECT_TRUE(any_lit(fb, 160, 168));
     shell.keys({menu_key::kSelect, menu_key::kAttack, menu_key::kLeft, menu_key::kUp});
-    shell->gameplay_tick();
-    shell->tick_playing_jump();
+    shell->step_level({});
+    shell->step_level({.key = LevelKey::Jump});
     EXPECT_EQ(shell->state, State::Playing);
     shell->update(menu_key::kExit);
     EXPECT_EQ(shell->state, State::MainMenu);
@@ -197,38 +197,28 @@ TEST(GameLevel, KeysInPlay) {
     EXPECT_TRUE(level.intro);
     EXPECT_EQ(level.steps, 0u);
     EXPECT_EQ(level.player.state, 0u);
-    EXPECT_EQ(shell->input_key, 0);
     shell->update(menu_key::kExit);
     EXPECT_FALSE(level.intro);
-    EXPECT_EQ(level.pause_state, kPauseClosed);
+    EXPECT_FALSE(shell->pause_menu_open());
 
-    // Arrows: one level step each, the key used up by it.
+    // Arrows: one level step each; the direction stays held for the steps after.
     shell->update(menu_key::kRight);
     EXPECT_EQ(level.steps, 1u);
-    EXPECT_EQ(shell->input_dir, 1);
-    EXPECT_EQ(shell->input_key, 0);
+    EXPECT_TRUE(level.player.facing_right);
     shell->update(menu_key::kLeft);
-    EXPECT_EQ(shell->input_dir, -1);
+    EXPECT_FALSE(level.player.facing_right);
     EXPECT_EQ(level.steps, 2u);
-    shell->update(menu_key::kDown);
-    EXPECT_TRUE(shell->input_down);
-    EXPECT_TRUE(level.down_held);
-    EXPECT_EQ(level.steps, 3u);
-    shell->input_down = false;
-    shell->input_dir = 0;
-    for (int i = 0; i < 30 && level.player.state != 0; ++i) shell->gameplay_tick();  // the block ends
-    ASSERT_EQ(level.player.state, 0u);
     // Up jumps, then steps.
     shell->update(menu_key::kUp);
     EXPECT_EQ(level.player.state, player_state::kJump);
-    for (int i = 0; i < 30 && level.player.state != 0; ++i) shell->gameplay_tick();
+    EXPECT_EQ(level.steps, 3u);
+    for (int i = 0; i < 30 && level.player.state != 0; ++i) shell->step_level({});
     ASSERT_EQ(level.player.state, 0u);
 
     // Select cycles the weapon without a step; during a swing it keeps the weapon.
     const std::uint64_t before = level.steps;
     shell->update(menu_key::kSelect);
     EXPECT_EQ(level.player.weapon, 1);
-    EXPECT_EQ(shell->input_key, game_action::kSoftSelect);
     EXPECT_EQ(level.steps, before);
     shell->update(menu_key::kSelect);
     shell->update(menu_key::kSelect);
@@ -242,16 +232,28 @@ TEST(GameLevel, KeysInPlay) {
 
     // Exit opens the pause menu at "Exit"; the level then holds still and moves are refused.
     shell->update(menu_key::kExit);
-    EXPECT_EQ(shell->input_key, game_action::kSoftExit);
-    EXPECT_EQ(level.pause_state, kPauseBrowsing);
-    EXPECT_EQ(level.pause_item, pause_item::kExit);
     EXPECT_TRUE(shell->pause_menu_open());
+    EXPECT_FALSE(shell->pause.confirming);
+    EXPECT_EQ(shell->pause.item, PauseItem::Exit);
+    EXPECT_FALSE(shell->level_takes_moves());
     const auto frame = level.player.anim.frame;
-    shell->gameplay_tick_attack();
-    shell->tick_playing_jump();
+    shell->step_level({.key = LevelKey::Attack});
+    shell->step_level({.key = LevelKey::Jump});
     EXPECT_EQ(level.steps, before + 1);
     EXPECT_EQ(level.player.state, 54u);
     EXPECT_EQ(level.player.anim.frame, frame);
+    shell->update(menu_key::kExit);
+    ASSERT_FALSE(shell->pause_menu_open());
+    for (int i = 0; i < 30 && level.player.state != 0; ++i) shell->step_level({});
+    ASSERT_EQ(level.player.state, 0u);
+
+    // Down blocks, and stays held for the keys after it (the menu keys have no release).
+    shell->update(menu_key::kDown);
+    EXPECT_TRUE(level.player.blocking);
+    shell->update(menu_key::kAttack);
+    EXPECT_TRUE(level.player.blocking);
+    shell->update(menu_key::kRight);
+    EXPECT_TRUE(level.player.blocking);
 }
 
 TEST(GameLevel, JumpsWaitWhileTheLevelHoldsStill) {
@@ -259,9 +261,10 @@ TEST(GameLevel, JumpsWaitWhileTheLevelHoldsStill) {
     Shell shell({{9217, level_chunk({spawn_at(40), script_at(40, 2)})}},
                 {.script_lines = {"Hello there.", "Off you go."}});
     shell->start_level(9217, false);
-    shell->gameplay_tick();
+    shell->step_level({});
     ASSERT_TRUE(shell.level().script.active);
-    shell->tick_playing_jump();
+    EXPECT_FALSE(shell->level_takes_moves());
+    shell->step_level({.key = LevelKey::Jump});
     shell->update(menu_key::kUp);
     EXPECT_EQ(shell.level().player.state, 0u);
     // Select advances the dialog, exit cancels it.
@@ -269,8 +272,9 @@ TEST(GameLevel, JumpsWaitWhileTheLevelHoldsStill) {
     EXPECT_EQ(shell.level().script.text, std::optional<std::string>("Off you go."));
     shell->update(menu_key::kExit);
     EXPECT_FALSE(shell.level().script.active);
-    EXPECT_EQ(shell.level().pause_state, kPauseClosed);
-    shell->tick_playing_jump();
+    EXPECT_FALSE(shell->pause_menu_open());
+    EXPECT_TRUE(shell->level_takes_moves());
+    shell->step_level({.key = LevelKey::Jump});
     EXPECT_EQ(shell.level().player.state, player_state::kJump);
 }
 
@@ -285,23 +289,23 @@ TEST(GameLevel, PauseMenuBrowsesConfirmsAndSaves) {
     Gameplay* level = &shell.level();
     const Framebuffer closed_frame = [&] {
         Game& g = *shell.game;
-        level->pause_state = kPauseClosed;
+        g.pause.open = false;
         Framebuffer fb = drawn(g);
-        level->pause_state = kPauseBrowsing;
+        g.pause.open = true;
         return fb;
     }();
     Framebuffer item_frames[5];
     // Down from the first item stays; up climbs to the last and stops.
     shell->update(menu_key::kDown);
-    EXPECT_EQ(level->pause_item, 1);
+    EXPECT_EQ(shell->pause.item, PauseItem::Exit);
     for (std::uint8_t item = 1; item <= 4; ++item) {
-        EXPECT_EQ(level->pause_item, item);
+        EXPECT_EQ(shell->pause.item, static_cast<PauseItem>(item));
         item_frames[item] = drawn(*shell.game);
         shell->update(menu_key::kUp);
     }
-    EXPECT_EQ(level->pause_item, 4);
+    EXPECT_EQ(shell->pause.item, PauseItem::Sound);
     shell.keys({menu_key::kDown, menu_key::kDown});
-    EXPECT_EQ(level->pause_item, 2);
+    EXPECT_EQ(shell->pause.item, PauseItem::MainMenu);
     // The menu's two lines: the level's name and the item.
     EXPECT_TRUE(rows_differ(item_frames[1], closed_frame, 140, 148));
     EXPECT_TRUE(rows_differ(item_frames[1], closed_frame, 170, 178));
@@ -312,13 +316,14 @@ TEST(GameLevel, PauseMenuBrowsesConfirmsAndSaves) {
 
     // "Main menu": select asks, exit takes the question back, exit again closes the menu.
     shell->update(menu_key::kSelect);
-    EXPECT_EQ(level->pause_state, kPauseConfirming);
+    EXPECT_TRUE(shell->pause.confirming);
     EXPECT_TRUE(rows_differ(drawn(*shell.game), item_frames[2], 170, 178));
     shell.keys({menu_key::kUp, menu_key::kExit});
-    EXPECT_EQ(level->pause_item, 2);
-    EXPECT_EQ(level->pause_state, kPauseBrowsing);
+    EXPECT_EQ(shell->pause.item, PauseItem::MainMenu);
+    EXPECT_FALSE(shell->pause.confirming);
+    EXPECT_TRUE(shell->pause.open);
     shell->update(menu_key::kExit);
-    EXPECT_EQ(level->pause_state, kPauseClosed);
+    EXPECT_FALSE(shell->pause.open);
     EXPECT_FALSE(shell->pause_menu_open());
 
     // Confirmed, it saves what the level earned and only then leaves it.
@@ -356,9 +361,9 @@ TEST(GameLevel, PauseMenuHelpAndSound) {
     EXPECT_EQ(shell->state, State::HelpAbout);
     EXPECT_EQ(shell->help_scroll, 0);
     EXPECT_EQ(shell->help_text.substr(0, 14), "Use the arrow ");
-    EXPECT_EQ(shell.level().pause_state, kPauseClosed);
+    EXPECT_FALSE(shell->pause.open);
     shell.level().orb_count = 3;
-    shell->gameplay_tick();  // no step outside Playing
+    shell->step_level({});  // no step outside Playing
     EXPECT_EQ(shell.level().steps, 0u);
     shell->update(menu_key::kExit);
     EXPECT_EQ(shell->state, State::MainMenu);
@@ -383,7 +388,7 @@ TEST(GameLevel, PauseMenuHelpAndSound) {
     EXPECT_FALSE(shell->audio.current_song());
     EXPECT_EQ(RecordStore::read_all(shell.saves.path(), "-9"), (Bytes{1}));
     EXPECT_FALSE(rows_differ(drawn(*shell.game), on_frame, 170, 178));
-    EXPECT_EQ(shell.level().pause_state, kPauseBrowsing);
+    EXPECT_TRUE(shell->pause_menu_open());
     // Not asked yet: off.
     shell->sound_setting = kSoundNotAsked;
     shell->update(menu_key::kSelect);
@@ -394,7 +399,7 @@ TEST(GameLevel, DeathSavesAndContinuesAtTheCheckpoint) {
     Shell shell({{9217, level_chunk({spawn_at(40), {25, {{128, kFloorY, {}}}, {}}})}});
     shell->start_level(9217, false);
     shell.level().player.x = 130;
-    shell->gameplay_tick();  // the checkpoint
+    shell->step_level({});  // the checkpoint
     shell.level().orb_count = 4;
     shell.die();
     EXPECT_EQ(shell.stored()[save_index::kOrbCount], 4);
@@ -404,7 +409,7 @@ TEST(GameLevel, DeathSavesAndContinuesAtTheCheckpoint) {
     EXPECT_FALSE(any_lit(fb, 150, 300));  // no kill count outside the arena
     // The lost run stays still until it continues.
     const std::int32_t x = shell.level().player.x;
-    shell->gameplay_tick();
+    shell->step_level({});
     EXPECT_EQ(shell->state, State::Dead);
     shell->update(menu_key::kSelect);
     EXPECT_EQ(shell->state, State::Playing);
@@ -460,14 +465,14 @@ TEST(GameLevel, CompletedLevelsLeadToTheNextAndTheLastToTheMenu) {
     Shell shell({{9217, ends_at_once}, {19456, ends_at_once}, {27648, ends_at_once}}, {.script_lines = {"*"}});
     shell->start_level(9217, false);
     shell.level().kills = 2;
-    shell->gameplay_tick();
+    shell->step_level({});
     ASSERT_EQ(shell->state, State::LevelComplete);
     EXPECT_TRUE(shell->level_done);
     EXPECT_EQ(shell->next_level, 1u);
     EXPECT_EQ(shell->kills, 2);
     const Framebuffer fb = drawn(*shell.game);
     for (std::uint32_t y : {140u, 170u, 200u, 220u}) EXPECT_TRUE(any_lit(fb, y, y + 8)) << y;
-    shell->gameplay_tick();  // a finished level is not stepped
+    shell->step_level({});  // a finished level is not stepped
     EXPECT_EQ(shell->state, State::LevelComplete);
     EXPECT_EQ(shell.stored()[save_index::kLevel], 0);  // nothing saved before the screen is confirmed
 
@@ -482,7 +487,7 @@ TEST(GameLevel, CompletedLevelsLeadToTheNextAndTheLastToTheMenu) {
     EXPECT_EQ(shell.stored()[save_index::kOrbCount], 5);
 
     // Exit from the complete screen goes to the menu; the level counts as done all the same.
-    shell->gameplay_tick();
+    shell->step_level({});
     ASSERT_EQ(shell->state, State::LevelComplete);
     shell->update(menu_key::kExit);
     EXPECT_EQ(shell->state, State::MainMenu);
@@ -494,7 +499,7 @@ TEST(GameLevel, CompletedLevelsLeadToTheNextAndTheLastToTheMenu) {
 
     // The tenth level (index 9): select returns to the main menu with the level field at 10.
     shell->start_level(kLevelStartIds[9], false);
-    shell->gameplay_tick();
+    shell->step_level({});
     ASSERT_EQ(shell->state, State::LevelComplete);
     EXPECT_EQ(shell->next_level, 10u);
     shell->update(menu_key::kAttack);
@@ -506,7 +511,7 @@ TEST(GameLevel, CompletedLevelsLeadToTheNextAndTheLastToTheMenu) {
 TEST(GameLevel, ADialogThatEndsTheLevelCompletesIt) {
     Shell shell({{9217, level_chunk({spawn_at(40), script_at(40, 2)})}}, {.script_lines = {"Well done.", "*"}});
     shell->start_level(9217, false);
-    shell->gameplay_tick();
+    shell->step_level({});
     ASSERT_EQ(shell.level().script.text, std::optional<std::string>("Well done."));
     shell->update(menu_key::kSelect);
     EXPECT_EQ(shell->state, State::LevelComplete);
@@ -529,7 +534,7 @@ TEST(GameLevel, ClosingTheGameSavesWhatTheLevelEarned) {
     // Closed on the complete screen: the level counts as done.
     shell->start_level(19456, false);
     shell.level().orb_count = 6;
-    shell->gameplay_tick();
+    shell->step_level({});
     ASSERT_EQ(shell->state, State::LevelComplete);
     shell->save_before_close();
     EXPECT_EQ(shell.stored()[save_index::kLevel], 2);

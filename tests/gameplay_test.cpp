@@ -60,8 +60,11 @@ struct Level {
 
 aw::EntityGroupSpec spawn_at(std::int32_t x, std::int32_t y = kFloorY) { return {26, {aw::player_spawn(x, y)}, {}}; }
 
-void steps(Gameplay& run, Resources& resources, int count, std::int32_t dir = 0) {
-    for (int i = 0; i < count; ++i) run.tick(resources, dir, false);
+constexpr LevelInput kAttack{.key = LevelKey::Attack};
+constexpr LevelInput kSelect{.key = LevelKey::Select};
+
+void steps(Gameplay& run, int count, std::int32_t dir = 0) {
+    for (int i = 0; i < count; ++i) run.step({.dir = dir});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -154,7 +157,6 @@ TEST(GameplayLoad, BuildsTheRunFromTheRecords) {
     EXPECT_EQ(run.player.health, 1024);
     EXPECT_EQ(run.magic, 0);
     EXPECT_EQ(run.magic_max, 1024);
-    EXPECT_EQ(run.pause_state, kPauseClosed);
     EXPECT_EQ(run.level_number, 0u);
     EXPECT_FALSE(run.variant.has_value());
 }
@@ -220,7 +222,6 @@ TEST(GameplayGate, NothingMovesWhileSomethingElseHasTheScreen) {
     };
     const Case cases[] = {
         {"intro", [](Gameplay& r) { r.intro = "Hello"; }},
-        {"pause menu", [](Gameplay& r) { r.pause_state = kPauseBrowsing; }},
         {"dialog", [](Gameplay& r) {
              r.script.active = true;
              r.script.text = "Hi";
@@ -230,7 +231,7 @@ TEST(GameplayGate, NothingMovesWhileSomethingElseHasTheScreen) {
         Gameplay run = level.load();
         c.set(run);
         const auto enemy_x = run.enemies[0].x;
-        steps(run, *level.resources, 10, 1);
+        steps(run, 10, 1);
         EXPECT_EQ(run.player.x, 40) << c.name;
         EXPECT_EQ(run.enemies[0].x, enemy_x) << c.name;
         EXPECT_EQ(run.steps, 0u) << c.name;
@@ -239,7 +240,7 @@ TEST(GameplayGate, NothingMovesWhileSomethingElseHasTheScreen) {
     Gameplay run = level.load();
     run.health_upgrades = 1;
     run.start_upgrade(true);
-    steps(run, *level.resources, 3, 1);
+    steps(run, 3, 1);
     EXPECT_EQ(run.player.x, 40);
     EXPECT_EQ(run.steps, 0u);
     EXPECT_EQ(run.player.health_max, 1033);
@@ -255,7 +256,7 @@ TEST(GameplayGate, AnUpgradeGrowsTheMaximumInStepsOfThree) {
     std::int32_t last_health = run.player.health;
     int count = 0;
     while (run.upgrade_kind != kUpgradeNone && count < 100) {
-        run.tick(*level.resources, 0, false);
+        run.step({});
         EXPECT_GE(run.player.health, last_health);
         last_health = run.player.health;
         ++count;
@@ -267,7 +268,7 @@ TEST(GameplayGate, AnUpgradeGrowsTheMaximumInStepsOfThree) {
     // A magic upgrade ends with a full bar.
     run.magic_upgrades = 1;
     run.start_upgrade(false);
-    for (int i = 0; i < 64; ++i) run.tick(*level.resources, 0, false);
+    for (int i = 0; i < 64; ++i) run.step({});
     EXPECT_EQ(run.upgrade_kind, kUpgradeNone);
     EXPECT_EQ(run.magic_max, 1216);
     EXPECT_EQ(run.magic, 1216);
@@ -293,8 +294,8 @@ TEST(GameplayCombat, SwingsHitWhatIsInFrontAndClose) {
         run.player.facing_right = c.facing_right;
         Recorder heard;
         run.observer = &heard;
-        run.tick(*level.resources, 0, true);
-        steps(run, *level.resources, 4);
+        run.step(kAttack);
+        steps(run, 4);
         EXPECT_EQ(run.hits, c.hit ? 1 : 0) << c.dx << "," << c.dy;
         EXPECT_EQ(run.enemies[0].health, c.hit ? 48 : 50) << c.dx << "," << c.dy;
         EXPECT_EQ(heard.heard("player hits enemy 0 for 2 (health 48)"), c.hit) << c.dx << "," << c.dy;
@@ -308,9 +309,9 @@ TEST(GameplayCombat, OneSwingCountsEveryHitAndDropsOrbsForTheKilled) {
     Gameplay run = level.load();
     Recorder heard;
     run.observer = &heard;
-    run.tick(*level.resources, 0, true);
+    run.step(kAttack);
     EXPECT_TRUE(heard.heard("player attacks (action 54 combo 1 dmg 2 buffered false)"));
-    steps(run, *level.resources, 2);
+    steps(run, 2);
     EXPECT_EQ(run.hits, 3);
     EXPECT_EQ(run.kills, 2);
     EXPECT_TRUE(heard.heard("player hits enemy 0 for 2 (health 0) - DIED"));
@@ -325,9 +326,9 @@ TEST(GameplayCombat, OneSwingCountsEveryHitAndDropsOrbsForTheKilled) {
     EXPECT_EQ(plain, 5);
     EXPECT_EQ(magic, 4 * 8);
     // The hit counter fades 2000 ms after the last hit.
-    steps(run, *level.resources, 49);
+    steps(run, 49);
     EXPECT_EQ(run.hits, 3);
-    steps(run, *level.resources, 1);
+    steps(run, 1);
     EXPECT_EQ(run.hits, 0);
 }
 
@@ -342,7 +343,7 @@ TEST(GameplayCombat, BlowsOfOneStepAddUpAndHurtOnce) {
     run.player.facing_right = true;
     Recorder heard;
     run.observer = &heard;
-    steps(run, *fixture.level.resources, 3);
+    steps(run, 3);
     // Each deals twice its damage with its first attack; both come off health in one step.
     EXPECT_EQ(run.player.health, 1024 - 40);
     EXPECT_TRUE(heard.heard("enemy 0 hits player for 20 (player health 1004/1024)"));
@@ -357,20 +358,18 @@ TEST(GameplayCombat, ABlockTurnsThePlayerAndCostsNothing) {
     run.player.facing_right = false;
     Recorder heard;
     run.observer = &heard;
-    run.down_held = true;
-    run.tick(*fixture.level.resources, 0, false);
+    run.step({.down = true});
     EXPECT_TRUE(heard.heard("player blocks"));
     EXPECT_TRUE(run.player.blocking);
-    steps(run, *fixture.level.resources, 2);
+    for (int i = 0; i < 2; ++i) run.step({.down = true});
     EXPECT_EQ(run.player.health, 1024);
     EXPECT_TRUE(heard.heard("enemy 0 hit blocked (player health 1024/1024)"));
     EXPECT_TRUE(run.player.facing_right);
     EXPECT_EQ(run.player.state, player_state::kBlockedHit);
     // Attacking from the block is refused; letting go of the key ends it.
-    run.tick(*fixture.level.resources, 0, true);
+    run.step({.down = true, .key = LevelKey::Attack});
     EXPECT_TRUE(heard.heard("blocked stance, attack ignored"));
-    run.down_held = false;
-    run.tick(*fixture.level.resources, 0, false);
+    run.step({});
     EXPECT_TRUE(heard.heard("player stops blocking"));
     EXPECT_FALSE(run.player.blocking);
 }
@@ -379,10 +378,10 @@ TEST(GameplayCombat, HitsWhileJumpingCostHealthWithoutAHurtReaction) {
     TwoAttackers fixture;
     Gameplay run = fixture.level.load();
     run.player.facing_right = true;
-    steps(run, *fixture.level.resources, 2);
+    steps(run, 2);
     run.player.set_action(run.player_anims, player_state::kJump);
     run.player.y = kFloorY;  // still on the floor as the blows land
-    run.tick(*fixture.level.resources, 0, false);
+    run.step({});
     EXPECT_EQ(run.player.health, 1024 - 40);
     EXPECT_NE(run.player.state, player_state::kHurt);
     EXPECT_NE(run.player.state, player_state::kHurtBehind);
@@ -397,9 +396,9 @@ TEST(GameplayRespawn, DeadEnemiesReturnWhenTheirTimeHasComeAndThePlayerIsAway) {
     EnemyState& enemy = run.enemies[0];
     enemy.dead = true;
     enemy.x = 300;
-    steps(run, *level.resources, 24);
+    steps(run, 24);
     EXPECT_TRUE(run.enemies[0].dead);
-    steps(run, *level.resources, 1);
+    steps(run, 1);
     EXPECT_FALSE(run.enemies[0].dead);
     EXPECT_EQ(run.enemies[0].x, 200);
     EXPECT_EQ(run.enemies[0].respawns_left, 0);
@@ -408,7 +407,7 @@ TEST(GameplayRespawn, DeadEnemiesReturnWhenTheirTimeHasComeAndThePlayerIsAway) {
 
     // Its one life is used up: killed again, it stays dead.
     run.enemies[0].dead = true;
-    steps(run, *level.resources, 60);
+    steps(run, 60);
     EXPECT_TRUE(run.enemies[0].dead);
 }
 
@@ -428,7 +427,7 @@ TEST(GameplayRespawn, WhatKeepsAnEnemyWaiting) {
         run.player.x = c.player_x;
         run.pickups.items.resize(c.pickups);
         for (auto& p : run.pickups.items) p.x = p.y = -5000;  // far from everything
-        run.tick(*level.resources, 0, false);
+        run.step({});
         EXPECT_EQ(!run.enemies[0].dead, c.back) << c.name;
     }
 }
@@ -437,9 +436,9 @@ TEST(GameplayRespawn, ArenaEnemiesComeBackAgainAndAgain) {
     Level level({spawn_at(40), {11, {enemy_record(200, kFloorY, 6, 0, 0, 0, 1)}, {}}});
     Gameplay run = level.load(9216, true);
     for (int round = 0; round < 3; ++round) {
-        const AnimSet& set = run.enemies[0].anims;
+        const AnimSet& set = run.anims_of(0);
         ASSERT_TRUE(run.enemies[0].apply_damage(set, 100, false)) << round;
-        steps(run, *level.resources, 60);
+        steps(run, 60);
         EXPECT_FALSE(run.enemies[0].dead) << round;
         EXPECT_EQ(run.enemies[0].x, 200) << round;
     }
@@ -459,7 +458,7 @@ TEST(GameplayRespawn, ARespawnTriggerGivesNewHomesAndFiresOnce) {
     EXPECT_TRUE(run.tile_flags.has(3, 10, tile_flag::kRespawn));
     run.enemies[0].respawns_left = 0;
     run.player.x = 56;
-    run.tick(*level.resources, 0, false);
+    run.step({});
     EXPECT_EQ(run.enemies[0].respawns_left, 1);
     EXPECT_EQ(run.enemies[0].record.x, 400);
     EXPECT_EQ(run.enemies[0].x, 400);  // moved: its new home lies off screen
@@ -476,18 +475,18 @@ TEST(GameplayRespawn, CheckpointsAndComingBackAfterDeath) {
     run.observer = &heard;
     run.player.x = 130;
     run.player.facing_right = false;
-    run.tick(*level.resources, 0, false);
+    run.step({});
     EXPECT_EQ(run.checkpoint_x, 128);
     EXPECT_EQ(run.checkpoint_y, kFloorY);
     EXPECT_FALSE(run.checkpoint_facing_right);
 
     run.player.x = 700;
     run.player.health = 0;
-    for (int i = 0; i < 20 && !run.dead; ++i) run.tick(*level.resources, 0, false);
+    for (int i = 0; i < 20 && !run.dead; ++i) run.step({});
     ASSERT_TRUE(run.dead);
     EXPECT_TRUE(heard.heard("YOU ARE DEAD (action 52 finished)"));
     run.magic = 5;
-    run.respawn_at_checkpoint();
+    run.step({.key = LevelKey::Continue});
     EXPECT_FALSE(run.dead);
     EXPECT_EQ(run.player.x, 128);
     EXPECT_EQ(run.player.health, 1024);
@@ -507,16 +506,16 @@ TEST(GameplayScript, ATriggerTellsItsLinesAndTheLastEndsTheLevel) {
     Gameplay run = level.load();
     Recorder heard;
     run.observer = &heard;
-    run.tick(*level.resources, 0, false);
+    run.step({});
     EXPECT_TRUE(heard.heard("script dialog: Welcome, traveller."));
     EXPECT_TRUE(run.script.triggers.empty());  // both tiles of the script are used up
-    steps(run, *level.resources, 5, 1);
+    steps(run, 5, 1);
     EXPECT_EQ(run.player.x, 40);  // the dialog holds the level
-    run.script_advance();
+    run.step(kSelect);
     EXPECT_TRUE(heard.heard("script dialog: Take this blade."));
     EXPECT_TRUE(heard.heard("script weapon switch: mode 1"));
     EXPECT_EQ(run.player.weapon, 1);
-    run.script_advance();
+    run.step(kSelect);
     EXPECT_TRUE(heard.heard("LEVEL COMPLETE: next level index 1"));
     EXPECT_TRUE(run.complete);
     EXPECT_EQ(run.next_level, 1u);
@@ -532,14 +531,14 @@ TEST(GameplayScript, ASequencePlaysThePlayersActionsThenTheScriptGoesOn) {
     Gameplay run = level.load();
     Recorder heard;
     run.observer = &heard;
-    run.tick(*level.resources, 0, false);
-    run.script_advance();  // "!" starts the sequence; the dialog text stays
+    run.step({});
+    run.step(kSelect);  // "!" starts the sequence; the dialog text stays
     EXPECT_TRUE(run.cutscene_active);
     EXPECT_EQ(run.player.state, 31u);
-    run.script_advance();  // refused while the sequence plays
+    run.step(kSelect);  // refused while the sequence plays
     EXPECT_EQ(run.script.current, 301u);
     int guard = 0;
-    while (run.cutscene_active && guard++ < 20) run.tick(*level.resources, 0, false);
+    while (run.cutscene_active && guard++ < 20) run.step({});
     EXPECT_FALSE(run.cutscene_active);
     EXPECT_EQ(run.cutscene_player_step, 1u);
     EXPECT_TRUE(heard.heard("script dialog: Done."));
@@ -549,8 +548,8 @@ TEST(GameplayScript, ASequencePlaysThePlayersActionsThenTheScriptGoesOn) {
     Gameplay other = empty.load();
     Recorder heard2;
     other.observer = &heard2;
-    other.tick(*empty.resources, 0, false);
-    other.script_advance();
+    other.step({});
+    other.step(kSelect);
     EXPECT_FALSE(other.cutscene_active);
     EXPECT_TRUE(heard2.heard("script dialog: b"));
 }
@@ -584,7 +583,7 @@ TEST(GameplayWeapons, MagicGatesAndCosts) {
         run.player.weapon = c.weapon;
         run.player.weapon_level_2 = c.level;
         run.magic = c.magic;
-        run.tick(*level.resources, 0, true);
+        run.step(kAttack);
         EXPECT_EQ(run.player.state, c.state_after) << c.name;
         EXPECT_EQ(run.player.weapon, c.weapon_after) << c.name;
         EXPECT_EQ(run.magic, c.magic_after) << c.name;
@@ -599,13 +598,13 @@ TEST(GameplayWeapons, TheChannelNeedsTheKeyEveryStepAndStaggers) {
     run.player.weapon = 2;
     run.player.facing_right = true;
     run.magic = 100;
-    run.tick(*level.resources, 0, true);
+    run.step(kAttack);
     EXPECT_TRUE(heard.heard("mode 2 cast: action 94 (channel)"));
     EXPECT_EQ(run.magic, 88);
     EXPECT_GT(run.enemies[0].stagger, 0);
-    run.tick(*level.resources, 0, true);
+    run.step(kAttack);
     EXPECT_EQ(run.magic, 76);
-    run.tick(*level.resources, 0, false);
+    run.step({});
     EXPECT_TRUE(heard.heard("mode 2 cast ended (released)"));
     EXPECT_EQ(run.player.weapon, 0);
     EXPECT_EQ(run.player.state, 0u);
@@ -618,7 +617,7 @@ TEST(GameplayWeapons, DamageOrbsSeekTheEnemiesOnScreen) {
     run.observer = &heard;
     run.player.weapon = 3;
     run.magic = 600;
-    run.tick(*level.resources, 0, true);
+    run.step(kAttack);
     ASSERT_TRUE(heard.heard_prefix("mode 3 cast: action 95, "));
     EXPECT_EQ(run.magic, 344);
     EXPECT_EQ(run.player.weapon, 0);
@@ -631,7 +630,7 @@ TEST(GameplayWeapons, DamageOrbsSeekTheEnemiesOnScreen) {
     EXPECT_GE(to_first, to_second);
     EXPECT_LE(to_first - to_second, 1u);
     std::int32_t dealt = 0;
-    for (int i = 0; i < 100 && !run.pickups.items.empty(); ++i) run.tick(*level.resources, 0, false);
+    for (int i = 0; i < 100 && !run.pickups.items.empty(); ++i) run.step({});
     for (const auto& e : run.enemies) dealt += 2000 - e.health;
     EXPECT_EQ(dealt, 128);
     EXPECT_TRUE(heard.heard_prefix("damage orb hits enemy "));
@@ -643,25 +642,23 @@ TEST(GameplayWeapons, TheFinisherAsksForKeysAndKillsOnSuccess) {
         Gameplay run = level.load();
         Recorder heard;
         run.observer = &heard;
-        run.down_held = true;
-        run.tick(*level.resources, 0, false);
+        run.step({.down = true});
         ASSERT_TRUE(run.qte.has_value()) << succeed;
         EXPECT_EQ(run.qte->needed, 2);
         EXPECT_EQ(run.player.x, 120);
         EXPECT_EQ(run.player.state, player_state::kGrappleTwo);
-        run.down_held = false;
-        const std::int32_t keys[5] = {1, 2, 8, 5, 6};
+        // The prompts in their order: up, left, attack, right, down.
+        const LevelKey keys[5] = {LevelKey::Jump, LevelKey::Left, LevelKey::Attack, LevelKey::Right, LevelKey::Down};
         std::int32_t previous = run.qte->prompt;
         for (int press = 0; press < 2; ++press) {
-            const std::int32_t want = keys[run.qte->prompt];
-            run.pending_key = succeed ? want : (want == 1 ? 2 : 1);
-            run.tick(*level.resources, 0, false);
+            const LevelKey want = keys[run.qte->prompt];
+            run.step({.key = succeed ? want : (want == LevelKey::Jump ? LevelKey::Left : LevelKey::Jump)});
             if (!succeed) break;
             EXPECT_NE(run.qte->prompt, previous);  // a prompt never repeats
             previous = run.qte->prompt;
         }
         EXPECT_EQ(run.qte->done, succeed ? 2 : -1);
-        for (int i = 0; i < 10 && run.qte; ++i) run.tick(*level.resources, 0, false);
+        for (int i = 0; i < 10 && run.qte; ++i) run.step({});
         EXPECT_FALSE(run.qte.has_value());
         EXPECT_EQ(run.player.state, succeed ? player_state::kGrappleTwoKill : player_state::kGrappleTwoFail);
         EXPECT_EQ(run.enemies[0].dying || run.enemies[0].dead, succeed);
@@ -732,7 +729,7 @@ TEST(GameplayDraw, DoorsAndSolidObjectsAreSeenWhereTheyBlock) {
     run.draw(fb, *level.resources, font);
     EXPECT_EQ(at(fb, 100, 150), 0xFFFA2828u);  // the object's block, from (96, 144) to (127, 159)
     EXPECT_NE(at(fb, 164, 150), 0xFFFA2828u);
-    steps(run, *level.resources, 30, 1);
+    steps(run, 30, 1);
     EXPECT_LT(run.player.x, 96 - 8);  // the object stops the walk
 }
 

@@ -94,6 +94,24 @@ TEST(ModePlay, StepsPrintWhatTheLevelHearsAndTheFinalState) {
               r.out);
 }
 
+TEST(ModePlay, UpJumpsOnlyOnceTheIntroIsDismissed) {
+    // The level's own rule: under its intro the level takes no moves, so "up" makes a step that
+    // holds still; after "select" it jumps.
+    TempDir dir;
+    write_gameplay_fixture(dir.path());
+    auto map = fixture_map(floor_rows());
+    map.q = 114;
+    put_levels(dir.path(), {Bytes{}, aw::write_level(map, {{26, {aw::player_spawn(64, kFloorY)}, {}}})});
+    const auto r = run_game_exe({dir.path().string(), "--play", "9217", "up,select,up", (dir / "f").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_GE(out.size(), 4u) << r.out;
+    EXPECT_EQ(out[0], "tick: ga=64 gb=160 action=0 visual=0 cam=(0,0) step=1");
+    EXPECT_EQ(out[1], "intro dismissed, gameplay starts");
+    EXPECT_EQ(out[2], "player jumps (action 24)");
+    EXPECT_EQ(count_prefix(out, "player jumps"), 1u);
+}
+
 TEST(ModePlay, TheDoorHoldsUntilTheLeverOpensIt) {
     PlayFixture f;
     std::string walk;

@@ -54,14 +54,16 @@ struct Heard : GameplayObserver {
 
 // A booted shell on fixture packs whose level 9217 is a flat floor; with `intro` it opens with
 // the intro text (string 114), which holds the level still.
-std::unique_ptr<Game> level_game(const TempDir& packs, bool intro) {
+std::unique_ptr<Game> level_game(const TempDir& packs, bool intro,
+                                 std::vector<authoring::EntityGroupSpec> groups = {}) {
     write_gameplay_fixture(packs.path());
     std::vector<std::string> rows(10, std::string(30, '.'));
     rows.push_back(std::string(30, '#'));
     rows.push_back(std::string(30, '#'));
     auto map = fixture_map(rows);
     map.q = intro ? 114 : 0;
-    put_levels(packs.path(), {Bytes{}, authoring::write_level(map, {{26, {authoring::player_spawn(40, 160)}, {}}})});
+    groups.push_back({26, {authoring::player_spawn(40, 160)}, {}});
+    put_levels(packs.path(), {Bytes{}, authoring::write_level(map, groups)});
     auto game = std::make_unique<Game>(packs.path(), [] { return nullptr; });
     if (auto booted = game->boot(); !booted) ADD_FAILURE() << booted.error().display();
     return game;
@@ -160,39 +162,32 @@ TEST(PlayWindow, PlayKeysAreHeldOrQueuedForTheNextTick) {
 
     rig.key(Key::Left, true);
     rig.key(Key::Right, true);
-    EXPECT_EQ(rig.app.queued_key, 5);  // the last arrow pressed wins the queue
+    EXPECT_EQ(rig.app.queued_key, LevelKey::Right);  // the last arrow pressed wins the queue
+    EXPECT_EQ(rig.app.step_input(), (LevelInput{0, false, LevelKey::Right}));  // both held: no direction
     rig.next_tick();
-    EXPECT_EQ(game.input_dir, 0);  // both held
-    EXPECT_EQ(level.pending_key, 5);
-    EXPECT_EQ(game.input_key, 0);  // handed to the level
-    EXPECT_EQ(rig.app.queued_key, 0);
+    EXPECT_EQ(rig.app.queued_key, LevelKey::None);  // handed to the level
 
     rig.key(Key::Right, false);
     rig.key(Key::Left, true, true);  // repeats of a held key change nothing either
+    EXPECT_EQ(rig.app.step_input(), (LevelInput{-1, false, LevelKey::None}));  // nothing queued
     rig.next_tick();
-    EXPECT_EQ(game.input_dir, -1);
-    EXPECT_EQ(level.pending_key, 0);  // nothing queued
     rig.key(Key::Left, false);
     rig.key(Key::Right, true, true);  // a repeat without the press: still not held
     rig.key(Key::Down, true);
+    EXPECT_EQ(rig.app.step_input(), (LevelInput{0, true, LevelKey::Down}));
     rig.next_tick();
-    EXPECT_EQ(game.input_dir, 0);
-    EXPECT_TRUE(game.input_down);
-    EXPECT_TRUE(level.down_held);
-    EXPECT_EQ(level.pending_key, 6);
     rig.key(Key::Down, false);
 
     // Up and Space between two ticks: the attack goes first, the jump waits for the next tick.
     rig.key(Key::Up, true);
     rig.key(Key::Space, true);
     EXPECT_EQ(game.state, State::Playing);  // Space does not select during play
+    EXPECT_EQ(rig.app.step_input(), (LevelInput{0, false, LevelKey::Attack}));
     rig.next_tick();
-    EXPECT_EQ(level.pending_key, 8);
-    EXPECT_FALSE(game.input_down);
     EXPECT_FALSE(rig.app.attack_pressed);
     EXPECT_TRUE(rig.app.jump_pressed);
+    EXPECT_EQ(rig.app.step_input(), (LevelInput{0, false, LevelKey::Jump}));
     rig.next_tick();
-    EXPECT_EQ(level.pending_key, 1);
     EXPECT_FALSE(rig.app.jump_pressed);
     // The intro held everything: no step, no swing, no jump.
     EXPECT_EQ(level.steps, 0u);
@@ -221,22 +216,21 @@ TEST(PlayWindow, PlayKeysAreHeldOrQueuedForTheNextTick) {
     rig.press(Key::Up);
     rig.press(Key::Up);
     rig.press(Key::Down);
-    EXPECT_EQ(level.pause_item, 2);
+    EXPECT_EQ(game.pause.item, PauseItem::MainMenu);
     rig.press(Key::Right);
     rig.press(Key::Left);
-    EXPECT_EQ(rig.app.queued_key, 0);
+    EXPECT_EQ(rig.app.queued_key, LevelKey::None);
     EXPECT_FALSE(rig.app.jump_pressed);
     rig.press(Key::Escape);
     EXPECT_FALSE(game.pause_menu_open());
     rig.press(Key::Right);
-    EXPECT_EQ(rig.app.queued_key, 5);
+    EXPECT_EQ(rig.app.queued_key, LevelKey::Right);
 
     // Outside play the one-shot requests wait, and no level step runs.
     rig.key(Key::Space, true);
     game.state = State::MainMenu;
     rig.next_tick();
     EXPECT_TRUE(rig.app.attack_pressed);
-    EXPECT_EQ(game.input_key, 8);
     EXPECT_EQ(level.steps, 13u);
     game.level_observer = nullptr;
     level.observer = nullptr;
@@ -497,6 +491,29 @@ TEST(PlayWindow, APadDrivesMenusAndTheLevel) {
     EXPECT_TRUE(game.pause_menu_open()) << "Start pauses";
     tap(PadButton::East);
     EXPECT_FALSE(game.pause_menu_open()) << "B backs out of the pause menu";
+}
+
+TEST(PlayWindow, APadSelectsWhereTheLevelTakesNoMoves) {
+    // An upgrade lies at the spawn: the first step takes it and its panel holds the level. The
+    // level's own rule says so, and A is then the select key: it changes the weapon mode
+    // instead of asking for a jump.
+    TempDir packs;
+    Rig rig(3, true, level_game(packs, false, {{4, {{40, 160, {3, 1}}}, {}}}));
+    Game& game = rig.game();
+    game.start_level(9217, false);
+    ASSERT_TRUE(game.gameplay);
+    rig.next_tick();
+    ASSERT_EQ(game.gameplay->hold(), LevelHold::Upgrade);
+    ASSERT_FALSE(game.level_takes_moves());
+    rig.app.window_event(rig.loop, PadEvent{PadButton::South, true});
+    rig.app.window_event(rig.loop, PadEvent{PadButton::South, false});
+    EXPECT_FALSE(rig.app.jump_pressed);
+    EXPECT_EQ(game.gameplay->player.weapon, 1);
+    // Once the panel is done, A jumps again.
+    for (int i = 0; i < 100 && !game.level_takes_moves(); ++i) rig.next_tick();
+    ASSERT_TRUE(game.level_takes_moves());
+    rig.app.window_event(rig.loop, PadEvent{PadButton::South, true});
+    EXPECT_TRUE(rig.app.jump_pressed);
 }
 
 TEST(PlayWindow, LosingTheFocusInALevelOpensThePauseMenuAndHoldsTheMusic) {

@@ -190,12 +190,11 @@ bool allowed_while_held(std::uint32_t kind, std::uint32_t a) {
 
 }  // namespace
 
-EnemyState EnemyState::create(const Enemy& record, AnimSet anims, std::int32_t height) {
+EnemyState EnemyState::create(const Enemy& record, const AnimSet& anims, std::int32_t height) {
     EnemyState e;
-    e.anims = std::move(anims);
     e.record = record;
     e.action = record.start_action;
-    e.anim.start(e.anims, record.start_action);
+    e.anim.start(anims, record.start_action);
     e.x = record.x;
     e.y = record.y;
     e.health = record.health;

@@ -57,8 +57,8 @@ std::uint32_t enemy_landing_action(std::uint32_t kind);
 std::uint32_t enemy_dying_action(std::uint32_t kind);
 std::uint32_t enemy_appearing_action(std::uint32_t kind);
 
+// A live enemy's state; its art stays with whoever owns the enemy and is handed to each call.
 struct EnemyState {
-    AnimSet anims;
     Enemy record;
     std::uint32_t action = 0;
     AnimSlot anim;
@@ -84,7 +84,7 @@ struct EnemyState {
     bool on_hold = false;
 
     // The live enemy at its record's position, playing its start action.
-    static EnemyState create(const Enemy& record, AnimSet anims, std::int32_t height);
+    static EnemyState create(const Enemy& record, const AnimSet& anims, std::int32_t height);
 
     bool alive() const { return !dead; }
     // One tick; returns the damage dealt to the player (0 for none). May advance `rng`.

@@ -61,44 +61,40 @@ int run_play(const CommandLine& cl) {
 
     PrintingObserver observer;
     run.observer = &observer;
-    std::int32_t dir = 0;
-    bool down = false;
+    // The key words build each step's input: a direction and down stay held until let go, and
+    // an arrow's press goes with the next step.
+    LevelInput held;
+    LevelKey pressed = LevelKey::None;
     std::uint64_t step = 0;
-    const auto run_step = [&](bool attack) {
-        run.down_held = down;
-        run.tick(resources, dir, attack);
+    const auto run_step = [&](LevelKey key) {
+        run.step({held.dir, held.down, key});
+        pressed = LevelKey::None;
         ++step;
         std::cout << "tick: " << player_pose(run) << " step=" << step << "\n";
     };
+    const auto answer = [&](LevelKey key) { run.step({held.dir, held.down, key}); };
 
     for (const auto& item : split_keys(keys)) {
         if (item == "left" || item == "right") {
-            dir = item == "left" ? -1 : 1;
-            run.pending_key = item == "left" ? 2 : 5;
+            held.dir = item == "left" ? -1 : 1;
+            pressed = item == "left" ? LevelKey::Left : LevelKey::Right;
         } else if (item == "unhold") {
-            dir = 0;
+            held.dir = 0;
         } else if (item == "down") {
-            down = true;
-            run.pending_key = 6;
+            held.down = true;
+            pressed = LevelKey::Down;
         } else if (item == "release") {
-            down = false;
+            held.down = false;
         } else if (item == "up") {
-            run.pending_key = 1;
-            run.jump();
-            run_step(false);
+            run_step(LevelKey::Jump);
         } else if (item == "attack") {
-            run.pending_key = 8;
-            run_step(true);
+            run_step(LevelKey::Attack);
         } else if (item == "select") {
-            if (run.intro) {
-                run.dismiss_intro();
-            } else if (run.script.active) {
-                run.script_advance();
-            }
+            answer(LevelKey::Select);
         } else if (item == "cycle") {
-            run.cycle_weapon();
+            answer(LevelKey::Cycle);
         } else if (item == "tick") {
-            run_step(false);
+            run_step(pressed);
         } else {
             std::cerr << "unknown key \"" << item << "\", skipping\n";
         }

@@ -380,6 +380,7 @@ void Game::start_menu_music() {
 
 void Game::go_to_main_menu() {
     gameplay.reset();
+    pause.close();
     state = State::MainMenu;
     if (menu) menu->apply_progress(progress);
 }
@@ -417,6 +418,7 @@ void Game::start_level(std::uint32_t id, bool arena) {
 
 void Game::enter_playing() {
     gameplay.reset();
+    pause.close();
     if (!pending_level) return;
     auto loaded = Gameplay::load(resources, *pending_level, arena_start);
     if (!loaded) {
@@ -450,23 +452,10 @@ void Game::enter_playing() {
 
 std::optional<std::string> Game::take_load_report() { return std::exchange(load_report_, std::nullopt); }
 
-void Game::gameplay_tick() { level_step(false); }
-
-void Game::gameplay_tick_attack() { level_step(true); }
-
-void Game::tick_playing_jump() {
-    if (state != State::Playing || !gameplay) return;
-    jump_in_level();
-    level_step(false);
-}
-
 // The level is stepped only while it is played; a finished or lost run waits for the shell.
-void Game::level_step(bool attack) {
-    if (state != State::Playing || !gameplay) return;
-    gameplay->down_held = input_down;
-    gameplay->pending_key = input_key;
-    input_key = game_action::kNone;
-    gameplay->tick(resources, input_dir, attack);
+void Game::step_level(const LevelInput& input) {
+    if (state != State::Playing || !gameplay || pause.open) return;
+    gameplay->step(input);
     if (gameplay->complete) record_level_complete();
     if (gameplay->dead) record_death();
 }
@@ -525,20 +514,10 @@ void Game::save_before_close() {
     }
 }
 
-bool Game::pause_menu_open() const {
-    return state == State::Playing && gameplay && gameplay->pause_state != kPauseClosed;
-}
+bool Game::pause_menu_open() const { return state == State::Playing && gameplay && pause.open; }
 
-// Moves change the player only while the level would step: not under an intro, a dialog, the
-// pause menu, a scripted sequence or an upgrade.
 bool Game::level_takes_moves() const {
-    const Gameplay& level = *gameplay;
-    return !level.intro && level.pause_state == kPauseClosed && !level.cutscene_active && !level.script.active &&
-           level.upgrade_kind == kUpgradeNone;
-}
-
-void Game::jump_in_level() {
-    if (level_takes_moves()) gameplay->jump();
+    return state == State::Playing && gameplay && !pause.open && gameplay->takes_moves();
 }
 
 void Game::update_playing(std::uint8_t key) {
@@ -547,57 +526,41 @@ void Game::update_playing(std::uint8_t key) {
         if (key == menu_key::kExit) go_to_main_menu();
         return;
     }
-    Gameplay& level = *gameplay;
-    if (level.intro) {
-        if (key == menu_key::kSelect || key == menu_key::kExit) level.dismiss_intro();
+    // An intro or a dialog on screen is answered by select and exit; other keys do nothing.
+    if (gameplay->shows_message()) {
+        if (key == menu_key::kSelect) step_level({held_dir_, held_down_, LevelKey::Select});
+        if (key == menu_key::kExit) step_level({held_dir_, held_down_, LevelKey::Exit});
         return;
     }
-    if (level.script.active) {
-        if (key == menu_key::kSelect) {
-            level.script_advance();
-            if (level.complete) record_level_complete();
-        } else if (key == menu_key::kExit) {
-            level.script_cancel();
-        }
-        return;
-    }
-    if (level.pause_state != kPauseClosed) {
+    if (pause.open) {
         handle_menu_input(key);
         return;
     }
+    // The arrows and attack each make one level step; the direction and down stay held.
     switch (key) {
         case menu_key::kUp:
-            input_key = game_action::kUp;
-            jump_in_level();
-            level_step(false);
+            step_level({held_dir_, held_down_, LevelKey::Jump});
             break;
         case menu_key::kDown:
-            input_key = game_action::kDown;
-            input_down = true;
-            level_step(false);
+            held_down_ = true;
+            step_level({held_dir_, held_down_, LevelKey::Down});
             break;
         case menu_key::kLeft:
-            input_dir = -1;
-            input_key = game_action::kLeft;
-            level_step(false);
+            held_dir_ = -1;
+            step_level({held_dir_, held_down_, LevelKey::Left});
             break;
         case menu_key::kRight:
-            input_dir = 1;
-            input_key = game_action::kRight;
-            level_step(false);
+            held_dir_ = 1;
+            step_level({held_dir_, held_down_, LevelKey::Right});
             break;
         case menu_key::kSelect:
-            input_key = game_action::kSoftSelect;
-            level.cycle_weapon();  // refused while a swing runs
+            step_level({held_dir_, held_down_, LevelKey::Cycle});  // refused while a swing runs
             break;
         case menu_key::kExit:
-            input_key = game_action::kSoftExit;
-            level.pause_state = kPauseBrowsing;
-            level.pause_item = pause_item::kExit;
+            pause.show();
             break;
         case menu_key::kAttack:
-            input_key = game_action::kFire;
-            level_step(true);
+            step_level({held_dir_, held_down_, LevelKey::Attack});
             break;
         default:
             break;
@@ -606,57 +569,32 @@ void Game::update_playing(std::uint8_t key) {
 
 void Game::handle_menu_input(std::uint8_t key) {
     if (!pause_menu_open()) return;
-    Gameplay& level = *gameplay;
-    const bool browsing = level.pause_state == kPauseBrowsing;
-    switch (key) {
-        case menu_key::kUp:
-            if (browsing && level.pause_item < pause_item::kSound) ++level.pause_item;
-            break;
-        case menu_key::kDown:
-            if (browsing && level.pause_item > pause_item::kExit) --level.pause_item;
-            break;
-        case menu_key::kSelect:
-        case menu_key::kAttack:
-            pause_select();
-            break;
-        case menu_key::kExit:
-            level.pause_state = browsing ? kPauseClosed : kPauseBrowsing;
-            break;
-        default:
-            break;
-    }
+    pause_select(pause.key(key));
 }
 
-void Game::pause_select() {
-    Gameplay& level = *gameplay;
-    switch (level.pause_item) {
-        case pause_item::kExit:
-        case pause_item::kMainMenu:
-            if (level.pause_state == kPauseBrowsing) {
-                level.pause_state = kPauseConfirming;
-                return;
-            }
-            level.pause_state = kPauseBrowsing;
+void Game::pause_select(PauseAction action) {
+    switch (action) {
+        case PauseAction::ExitGame:
+        case PauseAction::MainMenu:
             save_progress_from_level();
-            if (level.pause_item == pause_item::kExit) {
+            if (action == PauseAction::ExitGame) {
                 state = State::Exited;
                 exit_requested = true;
             } else {
                 go_to_main_menu();
             }
             return;
-        case pause_item::kHelp:
-            level.pause_state = kPauseClosed;
+        case PauseAction::Help:
             // The help page itself, whatever page the main menu showed last.
             help_page = "helpabout";
             build_help_text();
             help_scroll = 0;
             state = State::HelpAbout;
             return;
-        case pause_item::kSound:
+        case PauseAction::ToggleSound:
             toggle_sound_from_pause();
             return;
-        default:
+        case PauseAction::None:
             return;
     }
 }
@@ -673,7 +611,7 @@ void Game::toggle_music() {
 }
 
 bool Game::pause_for_lost_focus() {
-    if (state != State::Playing || !gameplay || !level_takes_moves()) return false;
+    if (!level_takes_moves()) return false;
     update(menu_key::kExit);
     return pause_menu_open();
 }
@@ -710,9 +648,9 @@ void Game::record_completed_level() {
 void Game::update_dead(std::uint8_t key) {
     if (!gameplay) return;
     if (key == menu_key::kSelect || key == menu_key::kAttack) {
-        if (gameplay->arena) return;
-        gameplay->respawn_at_checkpoint();
-        state = State::Playing;
+        // An arena run does not continue; the level refuses it.
+        gameplay->step({.key = LevelKey::Continue});
+        if (!gameplay->dead) state = State::Playing;
     } else if (key == menu_key::kExit) {
         save_progress_from_level();
         go_to_main_menu();
@@ -867,7 +805,7 @@ void Game::draw(Framebuffer& fb) const {
                 break;
             }
             gameplay->draw(fb, resources, *font);
-            if (gameplay->pause_state != kPauseClosed) draw_pause_menu(g, fb);
+            if (pause.open) draw_pause_menu(g, fb);
             break;
         case State::LevelComplete: draw_level_complete(g, fb); break;
         case State::Dead: draw_dead(g, fb); break;
@@ -892,15 +830,14 @@ void Game::draw_pause_menu(const Graphics& g, Framebuffer& fb) const {
     const std::string name = level.arena ? std::string("Arena") : string_at(kStrFirstLevelName + level.level_number);
     draw_text(g, fb, *font, name, 120, 140);
     std::string item;
-    if (level.pause_state == kPauseConfirming) {
-        item = level.pause_item == pause_item::kExit ? "Are you sure?" : "Return to main menu?";
+    if (pause.confirming) {
+        item = pause.item == PauseItem::Exit ? "Are you sure?" : "Return to main menu?";
     } else {
-        switch (level.pause_item) {
-            case pause_item::kExit: item = "Exit"; break;
-            case pause_item::kMainMenu: item = "Main menu"; break;
-            case pause_item::kHelp: item = "Help"; break;
-            case pause_item::kSound: item = sound_setting == kSoundOff ? "Sound off" : "Sound on"; break;
-            default: break;
+        switch (pause.item) {
+            case PauseItem::Exit: item = "Exit"; break;
+            case PauseItem::MainMenu: item = "Main menu"; break;
+            case PauseItem::Help: item = "Help"; break;
+            case PauseItem::Sound: item = sound_setting == kSoundOff ? "Sound off" : "Sound on"; break;
         }
     }
     draw_text(g, fb, *font, item, 120, 170);

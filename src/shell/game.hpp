@@ -15,6 +15,8 @@
 #include "music/audio.hpp"
 #include "raster/midp.hpp"
 #include "shell/menu.hpp"
+#include "shell/menu_keys.hpp"
+#include "shell/pause_menu.hpp"
 #include "shell/save.hpp"
 #include "world/gameplay.hpp"
 
@@ -32,32 +34,6 @@ enum class State : std::uint8_t {
     Dead = 8,
 };
 std::string_view state_name(State state);
-
-// Menu key codes.
-namespace menu_key {
-inline constexpr std::uint8_t kUp = 0;
-inline constexpr std::uint8_t kDown = 1;
-inline constexpr std::uint8_t kLeft = 2;
-inline constexpr std::uint8_t kRight = 3;
-inline constexpr std::uint8_t kSelect = 4;
-inline constexpr std::uint8_t kExit = 5;
-inline constexpr std::uint8_t kAttack = 6;
-inline constexpr std::uint8_t kNone = 255;
-}  // namespace menu_key
-
-// Game-action codes written into the shell before each tick during play.
-namespace game_action {
-inline constexpr std::int32_t kNone = 0;
-inline constexpr std::int32_t kUp = 1;
-inline constexpr std::int32_t kLeft = 2;
-inline constexpr std::int32_t kRight = 5;
-inline constexpr std::int32_t kDown = 6;
-inline constexpr std::int32_t kFire = 8;
-// What the select and exit keys leave in the level's key field: the phone's codes of its two
-// soft keys.
-inline constexpr std::int32_t kSoftSelect = 27;
-inline constexpr std::int32_t kSoftExit = 29;
-}  // namespace game_action
 
 // Sound setting values.
 inline constexpr std::uint8_t kSoundOff = 0;
@@ -83,14 +59,6 @@ struct DialogLine {
     std::string text;
     bool operator==(const DialogLine&) const = default;
 };
-
-// Items of the pause menu.
-namespace pause_item {
-inline constexpr std::uint8_t kExit = 1;
-inline constexpr std::uint8_t kMainMenu = 2;
-inline constexpr std::uint8_t kHelp = 3;
-inline constexpr std::uint8_t kSound = 4;
-}  // namespace pause_item
 
 class Game {
 public:
@@ -119,17 +87,18 @@ public:
     // load leaves gameplay absent (the placeholder screen) and its error waiting in
     // take_load_report.
     void enter_playing();
-    // One level step without or with the attack flag; only in Playing with a running level.
-    void gameplay_tick();
-    void gameplay_tick_attack();
-    // The jump (or the climb up, or the end of a block), then one level step.
-    void tick_playing_jump();
+    // One step of the running level with the given input; only in Playing with a running level
+    // and the pause menu closed. A level that ends or is lost in it moves the shell on.
+    void step_level(const LevelInput& input);
     // A menu key while the pause menu is open.
     void handle_menu_input(std::uint8_t key);
     // Copies the running level's upgrades, orbs and the upgrade it took into the save.
     void sync_save_from_gameplay();
     // The pause menu is over the running level (the window then sends the arrows here).
     bool pause_menu_open() const;
+    // A running level takes the player's moves: it is played, the pause menu is closed and
+    // nothing in the level holds it still.
+    bool level_takes_moves() const;
     // Music on or off as the sound items switch it (in the main menu its song starts again),
     // remembered in the settings. Nothing while the sound prompt has not been answered.
     void toggle_music();
@@ -183,9 +152,7 @@ public:
     std::int32_t trans_delay = 0;
     bool prompt_answered = false, help_pending = false, new_record = false;
     bool exit_requested = false;
-    std::int32_t input_dir = 0;
-    bool input_down = false;
-    std::int32_t input_key = 0;
+    PauseMenu pause;
     std::uint8_t sound_setting = kSoundNotAsked;
     std::uint8_t boot_step = 0;
     State state = State::Boot;
@@ -197,16 +164,13 @@ private:
     void leave_help();
 
     // The running level.
-    void level_step(bool attack);
     void record_level_complete();
     void record_completed_level();
     void record_death();
     void update_playing(std::uint8_t key);
     void update_level_complete(std::uint8_t key);
     void update_dead(std::uint8_t key);
-    bool level_takes_moves() const;
-    void jump_in_level();
-    void pause_select();
+    void pause_select(PauseAction action);
     void toggle_sound_from_pause();
     void save_progress_from_level();
     void build_help_text();
@@ -214,6 +178,9 @@ private:
     bool load_language(std::uint32_t index);
 
     std::optional<std::string> load_report_;
+    // What the menu keys hold in a level (the window holds its own keys and builds its input).
+    std::int32_t held_dir_ = 0;
+    bool held_down_ = false;
 
     void draw_language_select(const Graphics& g, Framebuffer& fb) const;
     void draw_main_menu(const Graphics& g, Framebuffer& fb) const;

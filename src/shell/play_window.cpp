@@ -111,11 +111,6 @@ void App::release_all() {
     down_key_held = left_key_held = right_key_held = false;
 }
 
-bool App::level_takes_moves() const {
-    return game->state == State::Playing && game->gameplay && !game->gameplay->intro &&
-           !game->gameplay->script.active && !game->pause_menu_open();
-}
-
 // The pad's layout: the d-pad (and the left stick, which the platform turns into it) is the
 // arrows; in a level A jumps and B or X attack, Y changes the weapon and Start pauses; in menus
 // A and Start choose and B goes back.
@@ -127,8 +122,8 @@ void App::pad_event(ActiveEventLoop& loop, const PadEvent& pad) {
         case PadButton::DpadDown: key = GameKey::Down; break;
         case PadButton::DpadLeft: key = GameKey::Left; break;
         case PadButton::DpadRight: key = GameKey::Right; break;
-        case PadButton::South: key = level_takes_moves() ? GameKey::Up : GameKey::Select; break;
-        case PadButton::East: key = level_takes_moves() ? GameKey::Attack : GameKey::Back; break;
+        case PadButton::South: key = game->level_takes_moves() ? GameKey::Up : GameKey::Select; break;
+        case PadButton::East: key = game->level_takes_moves() ? GameKey::Attack : GameKey::Back; break;
         case PadButton::West: key = GameKey::Attack; break;
         case PadButton::North: key = GameKey::Select; break;
         case PadButton::Start: key = game->state == State::Playing ? GameKey::Back : GameKey::Select; break;
@@ -220,9 +215,9 @@ void App::game_key_pressed(GameKey key) {
         switch (key) {
             case GameKey::Up: jump_pressed = true; return;
             case GameKey::Attack: attack_pressed = true; return;
-            case GameKey::Down: queued_key = game_action::kDown; return;
-            case GameKey::Left: queued_key = game_action::kLeft; return;
-            case GameKey::Right: queued_key = game_action::kRight; return;
+            case GameKey::Down: queued_key = LevelKey::Down; return;
+            case GameKey::Left: queued_key = LevelKey::Left; return;
+            case GameKey::Right: queued_key = LevelKey::Right; return;
             default: break;
         }
     }
@@ -236,6 +231,26 @@ void App::game_key_pressed(GameKey key) {
         case GameKey::Back: game->update(menu_key::kExit); break;
         default: break;
     }
+}
+
+LevelInput App::step_input() const {
+    LevelInput input;
+    input.dir = left_key_held == right_key_held ? 0 : left_key_held ? -1 : 1;
+    input.down = down_key_held;
+    input.key = attack_pressed ? LevelKey::Attack : jump_pressed ? LevelKey::Jump : queued_key;
+    return input;
+}
+
+LevelInput App::take_step_input() {
+    const LevelInput input = step_input();
+    if (attack_pressed) {
+        attack_pressed = false;
+    } else if (jump_pressed) {
+        jump_pressed = false;
+    } else {
+        queued_key = LevelKey::None;
+    }
+    return input;
 }
 
 void App::switch_filter() {
@@ -252,34 +267,9 @@ void App::about_to_wait(ActiveEventLoop& loop) {
         loop.set_wake_deadline(next_tick);
         return;
     }
-    if (left_key_held && !right_key_held) {
-        game->input_dir = -1;
-    } else if (right_key_held && !left_key_held) {
-        game->input_dir = 1;
-    } else {
-        game->input_dir = 0;
-    }
-    game->input_down = down_key_held;
-    if (attack_pressed) {
-        game->input_key = game_action::kFire;
-    } else if (jump_pressed) {
-        game->input_key = game_action::kUp;
-    } else if (queued_key != 0) {
-        game->input_key = queued_key;
-        queued_key = 0;
-    }
-
     game->tick(static_cast<std::int32_t>(kTickPeriod.count()));
     if (game->state == State::Playing) {
-        if (attack_pressed) {
-            game->gameplay_tick_attack();
-            attack_pressed = false;
-        } else if (jump_pressed) {
-            game->tick_playing_jump();
-            jump_pressed = false;
-        } else {
-            game->gameplay_tick();
-        }
+        game->step_level(take_step_input());
         trace_step();
     }
     after_input();

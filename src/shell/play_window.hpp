@@ -58,13 +58,17 @@ public:
     // returns their paths (nothing before the first frame, or when the folder is not set or
     // cannot be written: the reason goes to `err`).
     std::vector<std::filesystem::path> take_screenshot();
+    // The input the next level step would be given: the held keys and the one key press waiting
+    // (the attack first, then the jump, then the last arrow pressed).
+    LevelInput step_input() const;
 
     std::unique_ptr<Game> game;
     Instant next_tick;
     std::shared_ptr<Window> window;
     std::unique_ptr<Presenter> surface;
     std::uint32_t scale;
-    std::int32_t queued_key = 0;
+    // The arrow pressed during play since the last step, for the next one.
+    LevelKey queued_key = LevelKey::None;
     bool left_key_held = false, right_key_held = false, down_key_held = false;
     bool attack_pressed = false, jump_pressed = false;
     // The pause menu was opened because the window lost the focus; the music waits while it is open.
@@ -81,8 +85,8 @@ private:
     void hold(GameKey key, std::size_t source, bool held);
     void release_all();
     void switch_filter();
-    // A level is running and takes the player's moves (no intro, dialog or pause menu).
-    bool level_takes_moves() const;
+    // step_input(), with the key press it serves taken out of waiting.
+    LevelInput take_step_input();
     void redraw(ActiveEventLoop& loop);
     // Reports a level that failed to load, and traces what changed.
     void after_input();

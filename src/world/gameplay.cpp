@@ -200,6 +200,7 @@ std::expected<Gameplay, LoadError> Gameplay::load(Resources& resources, std::uin
             height = enemy_bbox_height(**anims, **sprites, record.start_action);
         }
         run.enemies.push_back(EnemyState::create(record, **anims, height));
+        run.enemy_anims.push_back(*anims);
     }
     run.home_marks.assign(run.enemies.size(), std::nullopt);
 
@@ -335,32 +336,69 @@ void Gameplay::set_strings(std::vector<std::string> table) {
     script.set_strings(std::move(table));
 }
 
-const AnimSet* Gameplay::enemy_anims(Resources& resources, const EnemyState& enemy) const {
-    auto set = resources.anim_set(enemy.record.anim_id);
-    if (!set) return nullptr;
-    return set->get();
-}
-
 // ---------------------------------------------------------------------------------------------
 // The level step
 
-void Gameplay::tick(Resources& resources, std::int32_t dir, bool attack) {
-    if (intro || pause_state != kPauseClosed) return;
-    if (cutscene_active) {
-        cutscene_step(resources);
-        return;
+LevelHold Gameplay::hold() const {
+    if (intro) return LevelHold::Intro;
+    if (cutscene_active) return LevelHold::Sequence;
+    if (script.active) return LevelHold::Dialog;
+    if (upgrade_kind != kUpgradeNone) return LevelHold::Upgrade;
+    return LevelHold::None;
+}
+
+void Gameplay::step(const LevelInput& input) {
+    switch (input.key) {
+        case LevelKey::Select: answer_select(); return;
+        case LevelKey::Exit: answer_exit(); return;
+        case LevelKey::Cycle: cycle_weapon(); return;
+        case LevelKey::Continue: respawn_at_checkpoint(); return;
+        case LevelKey::Jump:
+            if (takes_moves()) jump();
+            break;
+        default:
+            break;
     }
-    if (script.active) return;
-    if (upgrade_kind != kUpgradeNone) {
-        upgrade_step();
-        return;
+    switch (hold()) {
+        case LevelHold::Intro:
+        case LevelHold::Dialog:
+            return;
+        case LevelHold::Sequence:
+            cutscene_step();
+            return;
+        case LevelHold::Upgrade:
+            upgrade_step();
+            return;
+        case LevelHold::None:
+            advance(input);
+            return;
     }
+}
+
+void Gameplay::answer_select() {
+    if (intro) {
+        dismiss_intro();
+    } else if (script.active) {
+        script_advance();
+    }
+}
+
+void Gameplay::answer_exit() {
+    if (intro) {
+        dismiss_intro();
+    } else if (script.active) {
+        script.cancel();
+    }
+}
+
+void Gameplay::advance(const LevelInput& input) {
+    const std::int32_t dir = input.dir;
+    const bool attack = input.key == LevelKey::Attack;
     ++steps;
     const AnimSet& anims = player_anims;
 
-    // 1-2. The finisher prompt sees this step's key, then the key is used up.
-    if (qte) check_qte_key();
-    pending_key = 0;
+    // 1-2. The finisher prompt sees this step's key, which is then used up.
+    if (qte) check_qte_key(input.key);
 
     // 3. Turning on a climbable surface.
     if (dir != 0 && player.state == player_state::kClimbStill && (dir > 0) != player.facing_right) {
@@ -369,7 +407,7 @@ void Gameplay::tick(Resources& resources, std::int32_t dir, bool attack) {
     }
 
     // 4. The down key.
-    step_down_key(resources);
+    step_down_key(input.down);
 
     // 5. The attack key, then the channel of weapon mode 2.
     if (attack) {
@@ -380,7 +418,7 @@ void Gameplay::tick(Resources& resources, std::int32_t dir, bool attack) {
             player.held_box.reset();
             say([] { return std::string("attack released"); });
         } else {
-            attack_press(resources);
+            attack_press();
         }
     }
     channel_step(attack);
@@ -393,10 +431,10 @@ void Gameplay::tick(Resources& resources, std::int32_t dir, bool attack) {
     }
 
     // 7. Enemies act.
-    const std::optional<bool> hit_side = step_enemies(resources);
+    const std::optional<bool> hit_side = step_enemies();
 
     // 8. Enemies come back.
-    step_enemy_respawn(resources);
+    step_enemy_respawn();
 
     // 9. The hurt reaction, once for everything lost this step.
     const std::int32_t lost = prev_health - player.health;
@@ -405,7 +443,7 @@ void Gameplay::tick(Resources& resources, std::int32_t dir, bool attack) {
     }
 
     // 10-11. The player's hits, and the channel's stagger.
-    step_player_hits(resources);
+    step_player_hits();
     channel_effect();
 
     // 12. Pushing or pulling the held box.
@@ -433,7 +471,7 @@ void Gameplay::tick(Resources& resources, std::int32_t dir, bool attack) {
     // 15. A finished grapple move resolves the finisher.
     if (qte && (player.state == player_state::kGrappleTwo || player.state == player_state::kGrappleThree) &&
         player.anim.loops == 0) {
-        resolve_grapple(resources);
+        resolve_grapple();
     }
 
     // 16. The end of the death action ends the run.
@@ -453,7 +491,7 @@ void Gameplay::tick(Resources& resources, std::int32_t dir, bool attack) {
     }
 
     // 18. Pickups.
-    step_pickups(resources);
+    step_pickups();
 
     // 19. Overlays.
     if (weak_marker) weak_marker->advance();
@@ -466,18 +504,18 @@ void Gameplay::tick(Resources& resources, std::int32_t dir, bool attack) {
     advance_props();
 
     // 20. Triggers, checkpoints and collectibles (never in the arena).
-    if (!arena) step_triggers(resources);
+    if (!arena) step_triggers();
 
     // 21.
     prev_health = player.health;
 }
 
-void Gameplay::step_down_key(Resources& resources) {
+void Gameplay::step_down_key(bool down_held) {
     const AnimSet& anims = player_anims;
     if (down_held) {
         if (!down_was_held && (player.state == player_state::kIdle || player.state == player_state::kWalk)) {
             if (auto target = grapple_target()) {
-                start_grapple(resources, *target);
+                start_grapple(*target);
             } else if (auto pull = check_lever(levers, doors, tile_flags, player.x, player.y,
                                                door_art ? &door_art->anims : nullptr)) {
                 player.x = pull->x;
@@ -509,7 +547,7 @@ void Gameplay::step_down_key(Resources& resources) {
     down_was_held = down_held;
 }
 
-std::optional<bool> Gameplay::step_enemies(Resources& resources) {
+std::optional<bool> Gameplay::step_enemies() {
     std::optional<bool> hit_side;
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         EnemyState& enemy = enemies[i];
@@ -523,9 +561,7 @@ std::optional<bool> Gameplay::step_enemies(Resources& resources) {
         } else {
             enemy.on_hold = false;
         }
-        const AnimSet* set = enemy_anims(resources, enemy);
-        if (!set) continue;
-        const std::int32_t damage = enemy.tick(*set, tile_flags, player.x, player.y, rng);
+        const std::int32_t damage = enemy.tick(anims_of(i), tile_flags, player.x, player.y, rng);
         if (damage <= 0) continue;
         if (player.blocking) {
             player.facing_right = !enemy.facing_right;
@@ -547,7 +583,7 @@ std::optional<bool> Gameplay::step_enemies(Resources& resources) {
     return hit_side;
 }
 
-void Gameplay::step_enemy_respawn(Resources& resources) {
+void Gameplay::step_enemy_respawn() {
     const bool held_by_pickups = pickups.size() >= kPickupsThatHoldRespawns;
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         EnemyState& enemy = enemies[i];
@@ -569,15 +605,13 @@ void Gameplay::step_enemy_respawn(Resources& resources) {
             enemy.respawn_time = kRespawnRetryMs;
             continue;
         }
-        const AnimSet* set = enemy_anims(resources, enemy);
-        if (!set) continue;
         enemy.respawns_left -= 1;
         enemy.respawn_time = enemy.record.respawn_delay;
         enemy.x = home_x;
         enemy.y = home_y;
         enemy.health = enemy.health_max;
         enemy.on_hold = false;
-        enemy.set_action(*set, enemy_appearing_action(enemy.record.kind));
+        enemy.set_action(anims_of(i), enemy_appearing_action(enemy.record.kind));
         enemy.stun_ticks = enemy.record.kind == 11 ? 40 : 12;
         enemy.dying = false;
         enemy.dead = false;
@@ -601,7 +635,7 @@ void Gameplay::release_home(std::size_t enemy) {
     }
 }
 
-void Gameplay::step_player_hits(Resources& resources) {
+void Gameplay::step_player_hits() {
     if (!is_hit_action(player.state) || player.anim.frame < 2 || player.hit_done) return;
     player.hit_done = true;
     const bool heavy = player.state == player_state::kGroundFinisher || player.state == 77;
@@ -611,10 +645,8 @@ void Gameplay::step_player_hits(Resources& resources) {
         if (!enemy.alive() || enemy.dying || enemy.stagger > kMaxStaggerForHits) continue;
         const std::int32_t ahead = player.facing_right ? enemy.x - player.x : player.x - enemy.x;
         if (ahead < 0 || ahead > kSwingReach || std::abs(enemy.y - player.y) > kSwingHeight) continue;
-        const AnimSet* set = enemy_anims(resources, enemy);
-        if (!set) continue;
         const bool was_kneeling = enemy.action == 12;
-        const bool dies = enemy.apply_damage(*set, player.swing_damage, heavy);
+        const bool dies = enemy.apply_damage(anims_of(i), player.swing_damage, heavy);
         say([&] {
             return "player hits enemy " + std::to_string(i) + " for " + std::to_string(player.swing_damage) +
                    " (health " + std::to_string(enemy.health) + ")" + (dies ? " - DIED" : "");
@@ -636,7 +668,7 @@ void Gameplay::drop_orbs(const EnemyState& enemy) {
     pickups.spawn(enemy.x, enemy.y - kOrbDropRise, type, enemy.record.orbs, rng);
 }
 
-void Gameplay::step_pickups(Resources& resources) {
+void Gameplay::step_pickups() {
     std::vector<PickupTarget> targets;
     targets.reserve(enemies.size());
     for (const EnemyState& enemy : enemies) targets.push_back(PickupTarget{enemy.x, enemy.y, enemy.alive()});
@@ -654,9 +686,7 @@ void Gameplay::step_pickups(Resources& resources) {
         if (event.enemy >= enemies.size()) continue;
         EnemyState& enemy = enemies[event.enemy];
         if (!enemy.alive() || enemy.dying) continue;
-        const AnimSet* set = enemy_anims(resources, enemy);
-        if (!set) continue;
-        const bool dies = enemy.apply_damage(*set, event.value, false);
+        const bool dies = enemy.apply_damage(anims_of(event.enemy), event.value, false);
         say([&] {
             return "damage orb hits enemy " + std::to_string(event.enemy) + " for " + std::to_string(event.value) +
                    " (health " + std::to_string(enemy.health) + ")" + (dies ? " - DIED" : "");
@@ -668,8 +698,7 @@ void Gameplay::step_pickups(Resources& resources) {
     }
 }
 
-void Gameplay::step_triggers(Resources& resources) {
-    (void)resources;
+void Gameplay::step_triggers() {
     const std::int32_t column = player.x / 16;
     const std::int32_t row = player.y / 16;
 
@@ -725,7 +754,8 @@ void Gameplay::fire_respawn_trigger(std::int32_t column, std::int32_t row) {
     const std::int32_t top = player.camera_y - kRespawnMoveMargin;
     const std::int32_t right = player.camera_x + 240 + kRespawnMoveMargin;
     const std::int32_t bottom = player.camera_y + 320 + kRespawnMoveMargin;
-    for (EnemyState& enemy : enemies) {
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        EnemyState& enemy = enemies[i];
         if (!enemy.alive() || enemy.dying) continue;
         const std::int32_t which = enemy.record.respawn_point;
         if (which < 0 || static_cast<std::size_t>(which) >= fired->points.size()) continue;
@@ -739,7 +769,7 @@ void Gameplay::fire_respawn_trigger(std::int32_t column, std::int32_t row) {
         enemy.y = point.y;
         enemy.health = enemy.health_max;
         enemy.on_hold = false;
-        enemy.set_action(enemy.anims, 0);
+        enemy.set_action(anims_of(i), 0);
     }
     // The trigger fires once a run: its tiles lose the flag.
     for (std::int64_t r = fired->tile_y; r <= std::int64_t{fired->tile_y} + fired->length; ++r) {
@@ -784,6 +814,8 @@ void Gameplay::jump() {
 }
 
 void Gameplay::respawn_at_checkpoint() {
+    // Only a lost run continues, and never an arena run.
+    if (!dead || arena) return;
     player.x = checkpoint_x;
     player.y = checkpoint_y;
     player.facing_right = checkpoint_facing_right;

@@ -1,12 +1,14 @@
-// One running level: loaded from a level chunk and the art it names, stepped every 40 ms by
-// `Gameplay::tick` (the only place where the order of a level step lives) and drawn by
-// `Gameplay::draw`. The window, the diagnostic replays and the tests all run this same step; what
-// happens in it is told to an optional observer.
+// One running level: loaded from a level chunk and the art it names, driven by
+// `Gameplay::step` with one `LevelInput` at a time (the only place where the order of a level step
+// lives) and drawn by `Gameplay::draw`. The window, the shell's replays, the "--play" replay, the
+// tests and the fuzz target all run this same step; what happens in it is told to an optional
+// observer.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@
 #include "raster/midp.hpp"
 #include "world/collectibles.hpp"
 #include "world/doors.hpp"
+#include "world/level_input.hpp"
 #include "world/pickups.hpp"
 #include "world/script.hpp"
 
@@ -89,9 +92,6 @@ struct Qte {
     std::int32_t prompt = 0;
 };
 
-inline constexpr std::uint8_t kPauseClosed = 2;
-inline constexpr std::uint8_t kPauseBrowsing = 0;
-inline constexpr std::uint8_t kPauseConfirming = 1;
 inline constexpr std::uint8_t kUpgradeNone = 2;
 inline constexpr std::uint8_t kUpgradeHealth = 1;
 inline constexpr std::uint8_t kUpgradeMagic = 0;
@@ -113,6 +113,16 @@ struct LoadError {
     std::string message;
 };
 
+// What holds a level still: while anything but None holds it, moves change nothing (a jump is
+// not started) and the 40 ms step runs only the thing that holds it.
+enum class LevelHold : std::uint8_t {
+    None,
+    Intro,     // the intro text waits to be dismissed
+    Sequence,  // a scripted action sequence plays
+    Dialog,    // a script's dialog waits for the select key
+    Upgrade,   // the upgrade panel fills a bar
+};
+
 struct Gameplay {
     // World and actors.
     Player player;
@@ -122,6 +132,8 @@ struct Gameplay {
     AnimSet player_anims;
     SpriteSet player_sprites;
     std::vector<EnemyState> enemies;
+    // Each enemy's animation set, by enemy index (read once at load).
+    std::vector<std::shared_ptr<const AnimSet>> enemy_anims;
     Pickups pickups;
     std::vector<Collectible> collectibles;
     std::vector<GameBox> boxes;
@@ -158,11 +170,7 @@ struct Gameplay {
     std::uint32_t next_level = 0;
     bool dead = false;
     bool arena = false;
-    std::uint8_t pause_state = kPauseClosed;
-    std::uint8_t pause_item = 1;
-    bool down_held = false;
     bool down_was_held = false;
-    std::int32_t pending_key = 0;
     std::int32_t prev_dir = 0;
     std::int32_t magic = 0;
     std::int32_t magic_max = 1024;
@@ -195,50 +203,61 @@ struct Gameplay {
     static std::expected<Gameplay, LoadError> load(Resources& resources, std::uint32_t level_id, bool arena);
     void set_strings(std::vector<std::string> table);
 
-    // One 40 ms step. `dir` is -1, 0 or 1; `attack` is true for a step started by the attack key.
-    void tick(Resources& resources, std::int32_t dir, bool attack);
-    void jump();
-    void respawn_at_checkpoint();
+    // One step: the input's key is served, and unless it is one that takes no time (select,
+    // exit, cycle, continue) the level then advances by 40 ms.
+    void step(const LevelInput& input);
+    // What holds the level still, if anything.
+    LevelHold hold() const;
+    // Moves reach the player: nothing holds the level.
+    bool takes_moves() const { return hold() == LevelHold::None; }
+    // An intro or a dialog is on screen: the select and exit keys answer it.
+    bool shows_message() const { return intro.has_value() || script.active; }
     void draw(Framebuffer& fb, Resources& resources, const Font& font) const;
     void draw_upgrade_panel(const Graphics& g, Framebuffer& fb, const Font& font) const;
     // How many enemies the last draw showed and skipped (the replay's end-of-run dump reads it).
     mutable EnemyDrawCount last_enemy_draw;
 
+    // The 40 ms step that runs when nothing holds the level.
+    void advance(const LevelInput& input);
+    // Keys that take no time.
+    void answer_select();
+    void answer_exit();
+    void jump();
+    void respawn_at_checkpoint();
+
     // Scripts.
     void handle_script_event(const ScriptEvent& event);
     void script_advance();
-    void script_cancel();
     void dismiss_intro();
     void apply_weapon_request();
     void end_sequence();
-    void cutscene_step(Resources& resources);
+    void cutscene_step();
 
     // Weapon modes, magic, the finisher and upgrades.
-    void attack_press(Resources& resources);
+    void attack_press();
     // A swing of the blades (modes 0 and 1, and the fall-backs of the magic modes).
     void blade_attack();
     void channel_step(bool attack);
     void channel_effect();
     void try_fire_mode3();
     std::optional<std::size_t> grapple_target() const;
-    void start_grapple(Resources& resources, std::size_t index);
-    void check_qte_key();
-    void resolve_grapple(Resources& resources);
-    void finish_outright(Resources& resources, std::size_t index);
-    void kill_grabbed(Resources& resources, std::size_t index);
+    void start_grapple(std::size_t index);
+    void check_qte_key(LevelKey key);
+    void resolve_grapple();
+    void kill_grabbed(std::size_t index);
     void start_upgrade(bool is_health);
     void upgrade_step();
     // The weapon mode the select key leads to, refused while a swing is running.
     bool cycle_weapon();
 
     // Parts of the level step, in the order the step runs them.
-    void step_down_key(Resources& resources);
+    void step_down_key(bool down_held);
     // The side of the last enemy that hurt the player this step, if one did.
-    std::optional<bool> step_enemies(Resources& resources);
-    void step_enemy_respawn(Resources& resources);
-    void step_player_hits(Resources& resources);
-    void step_pickups(Resources& resources);
-    void step_triggers(Resources& resources);
+    std::optional<bool> step_enemies();
+    void step_enemy_respawn();
+    void step_player_hits();
+    void step_pickups();
+    void step_triggers();
     void fire_respawn_trigger(std::int32_t column, std::int32_t row);
     void release_home(std::size_t enemy);
     // Doors and solid objects play their animations.
@@ -249,8 +268,8 @@ struct Gameplay {
     bool map_contains_tile(std::int32_t column, std::int32_t row) const { return tile_flags.inside(column, row); }
     std::int32_t map_width_px() const { return static_cast<std::int32_t>(entities.level.pixel_width()); }
     std::int32_t map_height_px() const { return static_cast<std::int32_t>(entities.level.pixel_height()); }
-    // The enemy's animation set as the step reads it (null when it cannot be read).
-    const AnimSet* enemy_anims(Resources& resources, const EnemyState& enemy) const;
+    // The animation set of enemy `index`.
+    const AnimSet& anims_of(std::size_t index) const { return *enemy_anims[index]; }
 
     // Reports a line to the observer; the text is only built when somebody listens.
     template <typename Make>

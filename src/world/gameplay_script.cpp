@@ -46,7 +46,7 @@ void Gameplay::handle_script_event(const ScriptEvent& event) {
                     if (boss_action != 0) {
                         EnemyState& b = enemies[*boss];
                         b.on_hold = false;
-                        b.set_action(b.anims, boss_action);
+                        b.set_action(anims_of(*boss), boss_action);
                     }
                 }
             } else {
@@ -78,16 +78,13 @@ void Gameplay::script_advance() {
     apply_weapon_request();
 }
 
-void Gameplay::script_cancel() { script.cancel(); }
-
 void Gameplay::dismiss_intro() {
     if (!intro) return;
     intro.reset();
     say([] { return std::string("intro dismissed, gameplay starts"); });
 }
 
-void Gameplay::cutscene_step(Resources& resources) {
-    (void)resources;
+void Gameplay::cutscene_step() {
     constexpr std::int32_t kStepMs = 40;
     // The player: its action plays out (its motion is not applied), then the next entry.
     player.anim.advance(player_anims, kStepMs);
@@ -111,19 +108,20 @@ void Gameplay::cutscene_step(Resources& resources) {
     // The boss, likewise.
     if (!boss || *boss >= enemies.size()) return;
     EnemyState& b = enemies[*boss];
-    b.anim.advance(b.anims, kStepMs);
+    const AnimSet& boss_anims = anims_of(*boss);
+    b.anim.advance(boss_anims, kStepMs);
     if (b.anim.loops != 0) return;
     const std::uint32_t e = cutscene_enemy_step;
     const std::uint32_t next = entry(cutscene_enemy, e + 1);
     if (next != 0) {
         cutscene_enemy_step = e + 1;
         b.on_hold = false;
-        b.set_action(b.anims, next);
+        b.set_action(boss_anims, next);
         return;
     }
     if (entry(cutscene_player, cutscene_player_step + 1) != 0) {
         b.on_hold = false;
-        b.set_action(b.anims, entry(cutscene_enemy, e));
+        b.set_action(boss_anims, entry(cutscene_enemy, e));
         return;
     }
     end_sequence();

@@ -27,13 +27,14 @@ constexpr std::int32_t kUpgradeBonus = 192;
 constexpr std::int32_t kBaseMaximum = 1024;
 
 struct Prompt {
-    std::int32_t key;
+    LevelKey key;
     std::uint32_t marker_action;
 };
-// Up, left, fire, right, down.
-constexpr std::array<Prompt, 5> kPrompts = {{{1, 2}, {2, 4}, {8, 5}, {5, 6}, {6, 8}}};
-
-bool key_never_fails(std::int32_t key) { return key == 0 || key == 4 || key == 9 || key == 27 || key == 29; }
+constexpr std::array<Prompt, 5> kPrompts = {{{LevelKey::Jump, 2},
+                                             {LevelKey::Left, 4},
+                                             {LevelKey::Attack, 5},
+                                             {LevelKey::Right, 6},
+                                             {LevelKey::Down, 8}}};
 
 std::string yes_no(bool value) { return value ? "true" : "false"; }
 
@@ -48,8 +49,7 @@ void Gameplay::blade_attack() {
     });
 }
 
-void Gameplay::attack_press(Resources& resources) {
-    (void)resources;
+void Gameplay::attack_press() {
     switch (player.weapon) {
         case 1:
             if (magic <= 0) {
@@ -175,7 +175,7 @@ std::optional<std::size_t> Gameplay::grapple_target() const {
     return best;
 }
 
-void Gameplay::start_grapple(Resources& resources, std::size_t index) {
+void Gameplay::start_grapple(std::size_t index) {
     if (index >= enemies.size()) return;
     EnemyState& enemy = enemies[index];
     player.x = enemy.x;
@@ -187,17 +187,19 @@ void Gameplay::start_grapple(Resources& resources, std::size_t index) {
         qte = Qte{index, needed, 0, prompt};
         if (prompt_marker) prompt_marker->start(kPrompts[static_cast<std::size_t>(prompt)].marker_action);
     };
+    // A finishing move that needs no prompts kills as it starts. Without that the moves on a
+    // weakened, stunned or kneeling enemy would play out and leave it standing.
     switch (enemy.record.kind) {
         case 11:
             if (enemy.health >= 1 && enemy.health < enemy.health_max / 2) {
                 player.set_action(player_anims, player_state::kGrabKill);
-                finish_outright(resources, index);
+                kill_grabbed(index);
             }
             break;
         case 12:
             if (enemy.action == 10 || enemy.action == 12) {
                 player.set_action(player_anims, player_state::kHeavyKill);
-                finish_outright(resources, index);
+                kill_grabbed(index);
             } else {
                 start_prompts(2);
                 player.set_action(player_anims, player_state::kGrappleTwo);
@@ -206,7 +208,7 @@ void Gameplay::start_grapple(Resources& resources, std::size_t index) {
         case 13:
             if (enemy.action == 12) {
                 player.set_action(player_anims, player_state::kStaggeredKill);
-                finish_outright(resources, index);
+                kill_grabbed(index);
             } else {
                 start_prompts(3);
                 player.set_action(player_anims, player_state::kGrappleThree);
@@ -217,42 +219,32 @@ void Gameplay::start_grapple(Resources& resources, std::size_t index) {
     }
 }
 
-void Gameplay::finish_outright(Resources& resources, std::size_t index) {
-    // A finishing move that needs no prompts kills as it starts. Without this the moves on a
-    // weakened, stunned or kneeling enemy would play out and leave it standing.
-    kill_grabbed(resources, index);
-}
-
-void Gameplay::kill_grabbed(Resources& resources, std::size_t index) {
+void Gameplay::kill_grabbed(std::size_t index) {
     EnemyState& enemy = enemies[index];
     if (!enemy.alive() || enemy.dying) return;
-    if (const AnimSet* set = enemy_anims(resources, enemy)) {
-        (void)enemy.apply_damage(*set, kKillDamage, false);
-    } else {
-        enemy.health = 0;
-        enemy.dying = true;
-    }
+    (void)enemy.apply_damage(anims_of(index), kKillDamage, false);
     drop_orbs(enemy);
     say([&] { return "finisher kills enemy " + std::to_string(index); });
 }
 
-void Gameplay::check_qte_key() {
+void Gameplay::check_qte_key(LevelKey key) {
     if (prompt_marker && !script.boss_bar_latched) prompt_marker->advance();
     Qte& q = *qte;
     if (q.done < 0 || q.done >= q.needed) return;
-    const std::int32_t expected = kPrompts[static_cast<std::size_t>(q.prompt)].key;
-    if (pending_key == expected) {
+    const LevelKey expected = kPrompts[static_cast<std::size_t>(q.prompt)].key;
+    if (key == expected) {
         std::int32_t next = q.prompt;
         while (next == q.prompt) next = static_cast<std::int32_t>(xorshift_next(rng) % kPrompts.size());
         q.prompt = next;
         q.done += 1;
         if (prompt_marker) prompt_marker->start(kPrompts[static_cast<std::size_t>(next)].marker_action);
-    } else if (!key_never_fails(pending_key)) {
+    } else if (key != LevelKey::None) {
+        // A step without a key press leaves the prompt waiting; any other key fails it.
         q.done = -1;
     }
 }
 
-void Gameplay::resolve_grapple(Resources& resources) {
+void Gameplay::resolve_grapple() {
     const Qte q = *qte;
     qte.reset();
     if (q.enemy < enemies.size()) {
@@ -261,7 +253,7 @@ void Gameplay::resolve_grapple(Resources& resources) {
             player.set_action(player_anims, brute ? player_state::kGrappleThreeFail : player_state::kGrappleTwoFail);
             say([] { return std::string("finisher failed"); });
         } else {
-            kill_grabbed(resources, q.enemy);
+            kill_grabbed(q.enemy);
             player.set_action(player_anims, brute ? player_state::kGrappleThreeKill : player_state::kGrappleTwoKill);
         }
     }
