@@ -273,6 +273,60 @@ TEST(PlayWindow, TraceTellsStatesStepsAndEvents) {
     EXPECT_NE(step, std::string::npos) << text;
 }
 
+TEST(PlayWindow, TraceTellsWhenTheMenusTakeKeys) {
+    TempDir packs;
+    Rig rig(3, true, level_game(packs, false));
+    Game& game = rig.game();
+    std::ostringstream trace;
+    rig.app.trace_to(trace);
+    // The main menu takes keys once its transition is over, and the trace says so once.
+    game.state = State::MainMenu;
+    game.trans_level_a = 2 * 1400;
+    rig.next_tick();
+    EXPECT_EQ(trace.str(), "state: MainMenu\n");
+    for (int i = 0; i < 3; ++i) rig.next_tick();
+    EXPECT_EQ(trace.str(), "state: MainMenu\nmenu: takes keys\n");
+
+    // The pause menu's line, each time it changes.
+    trace.str("");
+    game.start_level(9217, false);
+    for (const Key key : {Key::Escape, Key::Up, Key::Enter, Key::Escape, Key::Escape}) rig.press(key);
+    rig.next_tick();
+    EXPECT_EQ(trace.str(),
+              "state: Playing\npause: Exit\npause: Main menu\npause: Return to main menu?\npause: Main menu\n"
+              "pause: closed\nstep: x=40 y=160 action=0 weapon=0 health=1024/1024 magic=0/1024 kills=0 orbs=0\n");
+}
+
+// A key pressed in play and Escape right after it, before the next tick: the pause menu opens on
+// its first item and stays there; the key does nothing to the level either.
+TEST(PlayWindow, AKeyPressedInPlayDoesNotActInThePauseMenuAfterIt) {
+    for (const Key key : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Space, Key::Enter}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        TempDir packs;
+        Rig rig(3, true, level_game(packs, false));
+        Game& game = rig.game();
+        game.start_level(9217, false);
+        ASSERT_TRUE(game.gameplay && !game.gameplay->intro);
+        rig.next_tick();
+        const Gameplay& level = *game.gameplay;
+        const auto steps = level.steps;
+        const auto x = level.player.x;
+        rig.press(key);
+        rig.press(Key::Escape);
+        for (int i = 0; i < 3; ++i) rig.next_tick();
+        ASSERT_TRUE(game.pause_menu_open());
+        EXPECT_EQ(game.pause_menu_text(), "Exit");
+        EXPECT_EQ(level.steps, steps);
+        EXPECT_EQ(level.player.x, x);
+        EXPECT_EQ(level.player.state, 0u);
+        // Closed again, the level goes on without the old key.
+        rig.press(Key::Escape);
+        rig.next_tick();
+        EXPECT_EQ(level.steps, steps + 1);
+        EXPECT_EQ(level.player.state, 0u);
+    }
+}
+
 TEST(PlayWindow, TicksFollowTheDeadlineWithoutCatchingUp) {
     Rig rig;
     Game& game = rig.game();

@@ -296,8 +296,12 @@ void Game::leave_help() {
     trans_target_a = trans_target_b = 0;
 }
 
+bool Game::main_menu_takes_keys() const {
+    return state == State::MainMenu && trans_level_a == 0 && trans_level_b == 0 && menu.has_value();
+}
+
 void Game::update_main_menu(std::uint8_t key) {
-    if (trans_level_a != 0 || trans_level_b != 0 || !menu) return;
+    if (!main_menu_takes_keys()) return;
     switch (key) {
         case menu_key::kLeft: menu->move_left(); break;
         case menu_key::kRight: menu->move_right(); break;
@@ -825,22 +829,23 @@ void Game::draw_placeholder(const Graphics& g, Framebuffer& fb) const {
     draw_text(g, fb, *font, "gameplay: slice 3", 120, 160);
 }
 
+std::string Game::pause_menu_text() const {
+    if (!pause_menu_open()) return {};
+    if (pause.confirming) return pause.item == PauseItem::Exit ? "Are you sure?" : "Return to main menu?";
+    switch (pause.item) {
+        case PauseItem::Exit: return "Exit";
+        case PauseItem::MainMenu: return "Main menu";
+        case PauseItem::Help: return "Help";
+        case PauseItem::Sound: return sound_setting == kSoundOff ? "Sound off" : "Sound on";
+    }
+    return {};
+}
+
 void Game::draw_pause_menu(const Graphics& g, Framebuffer& fb) const {
     const Gameplay& level = *gameplay;
     const std::string name = level.arena ? std::string("Arena") : string_at(kStrFirstLevelName + level.level_number);
     draw_text(g, fb, *font, name, 120, 140);
-    std::string item;
-    if (pause.confirming) {
-        item = pause.item == PauseItem::Exit ? "Are you sure?" : "Return to main menu?";
-    } else {
-        switch (pause.item) {
-            case PauseItem::Exit: item = "Exit"; break;
-            case PauseItem::MainMenu: item = "Main menu"; break;
-            case PauseItem::Help: item = "Help"; break;
-            case PauseItem::Sound: item = sound_setting == kSoundOff ? "Sound off" : "Sound on"; break;
-        }
-    }
-    draw_text(g, fb, *font, item, 120, 170);
+    draw_text(g, fb, *font, pause_menu_text(), 120, 170);
 }
 
 void Game::draw_level_complete(const Graphics& g, Framebuffer& fb) const {

@@ -99,6 +99,10 @@ public:
     // A running level takes the player's moves: it is played, the pause menu is closed and
     // nothing in the level holds it still.
     bool level_takes_moves() const;
+    // The line the pause menu shows: its item, or the question before leaving.
+    std::string pause_menu_text() const;
+    // The main menu takes keys: its transition is over.
+    bool main_menu_takes_keys() const;
     // Music on or off as the sound items switch it (in the main menu its song starts again),
     // remembered in the settings. Nothing while the sound prompt has not been answered.
     void toggle_music();

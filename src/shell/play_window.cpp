@@ -177,9 +177,20 @@ void App::after_input() {
         focus_paused = false;
         game->audio.set_paused(false);
     }
-    if (trace_ && traced_state_ != game->state) {
+    if (!trace_) return;
+    if (traced_state_ != game->state) {
         traced_state_ = game->state;
         *trace_ << "state: " << state_name(game->state) << "\n";
+    }
+    // What scripted runs wait for before their next key: the main menu taking keys once its
+    // transition is over, and the pause menu's line.
+    const bool menu_ready = game->main_menu_takes_keys();
+    if (menu_ready && !traced_menu_ready_) *trace_ << "menu: takes keys\n";
+    traced_menu_ready_ = menu_ready;
+    std::string pause = game->pause_menu_text();
+    if (pause != traced_pause_) {
+        *trace_ << "pause: " << (pause.empty() ? std::string_view("closed") : std::string_view(pause)) << "\n";
+        traced_pause_ = std::move(pause);
     }
 }
 

@@ -96,6 +96,8 @@ private:
     std::ostream* trace_ = nullptr;
     std::unique_ptr<GameplayObserver> trace_events_;
     std::optional<State> traced_state_;
+    bool traced_menu_ready_ = false;
+    std::string traced_pause_;  // empty while the pause menu is closed
     std::function<Instant()> now_;
     Framebuffer frame_;  // drawn into on every redraw
     PlayOptions options_;

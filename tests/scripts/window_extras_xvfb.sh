@@ -11,6 +11,7 @@ export STORMREND_SEED=${STORMREND_SEED:-4242}
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 exe=$1
 build=$3
+source "$(dirname "$0")/lib/window_session.bash"
 
 for tool in Xvfb xdotool import convert compare xwininfo xmessage; do
   if ! command -v "$tool" >/dev/null; then
@@ -20,11 +21,11 @@ for tool in Xvfb xdotool import convert compare xwininfo xmessage; do
 done
 
 work=$(mktemp -d)
-xvfb_pid="" game_pid="" other_pid=""
+game_pid="" other_pid=""
 cleanup() {
   [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
   [[ -n $other_pid ]] && kill "$other_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,15 +47,8 @@ fi
 [[ -f $packs/RP1 ]] || fail "no packs were written"
 win_w=720 win_h=960
 
-exec 5>"$work/display"
-# -noreset: without it the server resets whenever its last client leaves (xdotool, or the game
-# between two runs), and a client that connects during the reset is refused.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$work/display")
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+xvfb_start "$work" 1280x1024 || fail "no X server"
+trace_file=$work/game.err
 
 export XDG_CONFIG_HOME=$work/config XDG_PICTURES_DIR=$work/pictures
 mkdir -p "$XDG_PICTURES_DIR"
@@ -66,26 +60,20 @@ start_game() {  # $1: log name
   STORMREND_VIRTUAL_PAD=$pad STORMREND_TRACE=1 SDL_VIDEODRIVER=x11 \
     "$exe" "$packs" --play-window 3 "$work/saves" >"$work/$1.out" 2>"$work/game.err" &
   game_pid=$!
-  wid=""
-  for _ in $(seq 600); do
-    wid=$(xdotool search --name '^Stormrend: Oathfall \(PC port\)$' 2>/dev/null | head -1 || true)
-    [[ -n $wid ]] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window opened"
-    sleep 0.05
-  done
-  [[ -n $wid ]] || fail "no window"
+  wid=$(find_window "Stormrend: Oathfall (PC port)" 60 "$game_pid") || fail "no window (the game is $(ended "$game_pid" && echo gone || echo running))"
   xdotool windowfocus --sync "$wid"
   read -r wx wy _ _ < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y, 0, 0}')
 }
 stop_game() {
   python3 "$(dirname "$0")/wm_close.py" "$wid"
-  for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+  wait_until 20 ended "$game_pid" || fail "the game did not end after the close request"
   local status=0
   wait "$game_pid" || status=$?
   game_pid=""
   [[ $status == 0 ]] || fail "the game ended with status $status"
 }
 shot() { import -window root -crop "${win_w}x${win_h}+${wx}+${wy}" +repage "$1"; }
+other_window_shown() { [[ -n $(xdotool search --classname '^other$' 2>/dev/null) ]]; }
 differing() { compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 >/dev/null | awk '{print int($1)}' || true; }
 expected_frame() {  # $1: --game keys, $2: output (the frame at its own size)
   rm -rf "$work/exp-saves"
@@ -105,18 +93,10 @@ check_window() {  # $1: name, $2: --game keys; the window shows their frame at 3
   [[ $n == 0 ]] || fail "$1: $n window pixels differ from the --game frame for '$2'"
   echo "window_extras: $1 matches --game '$2'"
 }
-mark() { wc -l <"$work/game.err"; }
-wait_trace() {  # $1: mark, $2: seconds, then grep's arguments
-  local from=$1 deadline=$((SECONDS + $2))
-  shift 2
-  while ((SECONDS < deadline)); do
-    tail -n +$((from + 1)) "$work/game.err" | grep -q "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# The game runs one pad command a pass of its event loop, so a press and its release are both
+# seen however fast they are written.
 pad() { echo "$*" >>"$pad"; }
-tap() { pad press "$1"; sleep 0.15; pad release "$1"; sleep 0.15; }
+tap() { pad press "$1"; pad release "$1"; }
 
 # ---- First run: the commented default settings file appears; then attack is bound to X.
 start_game first
@@ -132,22 +112,22 @@ start_game second
 grep -q 'up = Up, Nonsense' "$work/game.err" || fail "the broken line was not reported"
 [[ $(grep -c 'Nonsense' "$work/game.err") == 1 ]] || fail "the broken line was reported more than once"
 pad attach
-sleep 0.5
 tap down
 check_window pad-language "down"
 tap a
 check_window pad-prompt "down,select"
+at=$(mark)
 tap a
 check_window pad-menu-shown "down,select,select"
-sleep 3
+wait_trace "$at" 30 -x 'menu: takes keys' || fail "the main menu never took keys"
 pad axis leftx 30000
-sleep 0.3
 pad axis leftx 0
 check_window pad-menu "down,select,select,right"
 
 # ---- F12: the frame at its own size and the picture as shown.
 xdotool key F12
-for _ in $(seq 50); do [[ $(grep -c '^screenshot: ' "$work/second.out" || true) == 2 ]] && break; sleep 0.1; done
+shots_written() { [[ $(grep -c '^screenshot: ' "$work/second.out") == 2 ]]; }
+wait_until 20 shots_written || true
 frame_png=$(sed -n 's/^screenshot: //p' "$work/second.out" | grep -v -- '-scaled\.png$' | head -1)
 scaled_png=$(sed -n 's/^screenshot: //p' "$work/second.out" | grep -- '-scaled\.png$' | head -1)
 [[ -f $frame_png && -f $scaled_png ]] || fail "F12 wrote no screenshot pair (stdout: $(cat "$work/second.out"))"
@@ -184,10 +164,11 @@ echo "window_extras: F10 switched to bilinear and back, remembered in the settin
 # ---- M: the music off and on, remembered beside the save.
 settings_byte() { od -An -tu1 "$work/saves/-9/1" 2>/dev/null | tr -d ' '; }
 xdotool key m
-for _ in $(seq 30); do [[ $(settings_byte) == 0 ]] && break; sleep 0.1; done
+sound_saved() { [[ $(settings_byte) == "$1" ]]; }
+wait_until 20 sound_saved 0 || true
 [[ $(settings_byte) == 0 ]] || fail "M did not switch the music off in the settings ($(settings_byte))"
 xdotool key m
-for _ in $(seq 30); do [[ $(settings_byte) == 1 ]] && break; sleep 0.1; done
+wait_until 20 sound_saved 1 || true
 [[ $(settings_byte) == 1 ]] || fail "M did not switch the music back on"
 echo "window_extras: M switched the music off and on"
 
@@ -201,66 +182,65 @@ if grep -q "failed to load" "$work/game.err"; then
   stop_game
   exit 77
 fi
-sleep 0.5
+at=$(mark)
 tap a   # dismisses the intro when there is one; otherwise a jump
-sleep 1
+wait_trace "$at" 10 -E '^level: (intro dismissed|player jumps)' || fail "the pad's A did nothing in the level"
+wait_step "$at" 20 'action == 0' || fail "the player does not stand in the level"
 
-# The rebound key attacks, Space no longer does; B attacks too.
+# The rebound key attacks, Space no longer does: ten steps after Space, no swing; B attacks too.
 at=$(mark)
 xdotool key space
-sleep 1
-wait_trace "$at" 0 -E '^level: player attacks' && fail "Space still attacks after attack was bound to X"
+wait_steps "$at" 20 10 || fail "the level stopped stepping"
+trace_has "$at" -E '^level: player attacks' && fail "Space still attacks after attack was bound to X"
 xdotool key x
-wait_trace "$at" 5 -E '^level: player attacks' || fail "X (bound to attack) did not attack"
+wait_trace "$at" 10 -E '^level: player attacks' || fail "X (bound to attack) did not attack"
+wait_until 10 swing_over "$at" || fail "the swing did not end"
 echo "window_extras: X attacks, Space does not"
-sleep 1
 at=$(mark)
 tap b
-wait_trace "$at" 5 -E '^level: player attacks' || fail "the pad's B did not attack"
-# The stick walks.
-x0=$(grep '^step: ' "$work/game.err" | tail -1 | sed -n 's/.* x=\(-\?[0-9]*\) .*/\1/p')
+wait_trace "$at" 10 -E '^level: player attacks' || fail "the pad's B did not attack"
+wait_until 10 swing_over "$at" || fail "the swing did not end"
+# The stick walks; it is let go after 24 pixels.
+x0=$(step_field x "$(last_step)")
 at=$(mark)
 pad axis leftx 32000
-sleep 1
+wait_step "$at" 20 "x >= $x0 + 24" || fail "the stick did not walk the player from x $x0"
 pad axis leftx 0
-sleep 0.3
-x1=$(tail -n +$((at + 1)) "$work/game.err" | grep '^step: ' | sed -n 's/.* x=\(-\?[0-9]*\) .*/\1/p' | sort -n | tail -1)
-[[ -n $x1 ]] && ((x1 > x0)) || fail "the stick did not walk the player (x $x0 -> ${x1:-none})"
+wait_step "$(mark)" 10 'action == 0' || fail "the player did not stop when the stick was let go"
+x1=$(steps_since "$at" | awk '$1 > m {m = $1} END {print m}')
 echo "window_extras: the pad's B attacked and its stick walked from x $x0 to $x1"
 
 # ---- Plugged out and in again: the new pad works.
 pad detach
-sleep 0.5
 pad attach
-sleep 0.5
 
 # ---- The focus goes to another window: the pause menu opens (its text shows).
 xmessage -name other "another window" &
 other_pid=$!
-other=""
-for _ in $(seq 100); do
-  other=$(xdotool search --classname '^other$' 2>/dev/null | head -1 || true)
-  [[ -n $other ]] && break
-  sleep 0.05
-done
-[[ -n $other ]] || fail "no second window"
+wait_until 20 other_window_shown || fail "no second window"
+other=$(xdotool search --classname '^other$' | head -1)
 shot "$work/before-focus.png"
+at=$(mark)
 xdotool windowfocus --sync "$other"
-sleep 1
+wait_trace "$at" 20 -x 'pause: Exit' || fail "losing the focus did not open the pause menu"
+# The pause menu is drawn by the next redraw, which follows the next tick.
+wait_steps "$(mark)" 20 2 || fail "the game stopped ticking"
 shot "$work/paused-a.png"
-sleep 1
+wait_steps "$(mark)" 20 25 || fail "the game stopped ticking"
 shot "$work/paused-b.png"
 [[ $(differing "$work/paused-a.png" "$work/paused-b.png") == 0 ]] || fail "the level goes on after the focus went"
 [[ $(differing "$work/paused-a.png" "$work/before-focus.png") != 0 ]] || fail "nothing changed when the focus went"
 # Back to the game: the pad's Start closes the menu (it pauses the level otherwise), and the level moves on.
 xdotool windowfocus --sync "$wid"
-sleep 0.3
 at=$(mark)
 tap start
+wait_trace "$at" 20 -x 'pause: closed' || fail "the pad's Start did not close the pause menu"
+x0=$(step_field x "$(last_step)")
+at=$(mark)
 pad axis leftx 32000
-sleep 1
+wait_step "$at" 20 "x >= $x0 + 24" || fail "the stick did not walk the player after the pause menu closed"
 pad axis leftx 0
-wait_trace "$at" 3 -E '^step: ' || fail "no level steps after the pause menu closed"
+wait_step "$(mark)" 10 'action == 0' || fail "the player did not stop when the stick was let go"
 shot "$work/resumed.png"
 [[ $(differing "$work/resumed.png" "$work/paused-b.png") != 0 ]] || fail "the pause menu did not close with Start"
 echo "window_extras: losing the focus paused the level; the re-plugged pad's Start went on"

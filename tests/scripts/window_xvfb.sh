@@ -15,6 +15,7 @@ export STORMREND_SEED=${STORMREND_SEED:-4242}
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 exe=$1
 build=$3
+source "$(dirname "$0")/lib/window_session.bash"
 
 for tool in Xvfb xdotool import convert compare identify xwininfo python3; do
   if ! command -v "$tool" >/dev/null; then
@@ -26,11 +27,10 @@ done
 work=$(mktemp -d)
 # The player's settings file and pictures folder stay inside the run.
 export XDG_CONFIG_HOME=$work/config XDG_PICTURES_DIR=$work/pictures
-xvfb_pid=""
 game_pid=""
 cleanup() {
   [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -63,29 +63,15 @@ fi
 win_w=$((240 * scale)) win_h=$((320 * scale))
 screen_w=1920 screen_h=1440
 
-# A free display, chosen by the server itself.
-exec 5>"$work/display"
-# -noreset: without it the server resets whenever its last client leaves (xdotool, or the game
-# between two runs), and a client that connects during the reset is refused.
-Xvfb -displayfd 5 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$work/display")
-# The server answers once it takes clients.
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+xvfb_start "$work" "${screen_w}x${screen_h}" || fail "no X server"
 
-# The trace puts the shell's states, the level's steps and its events on standard error.
+# The trace puts the shell's states, the menus' readiness, the level's steps and its events on
+# standard error.
+trace_file=$work/game.err
 STORMREND_TRACE=1 SDL_VIDEODRIVER=x11 "$exe" "$packs" --play-window "$scale" "$work/saves" 2>"$work/game.err" &
 game_pid=$!
-wid=""
-for _ in $(seq 600); do
-  wid=$(xdotool search --name '^Stormrend: Oathfall \(PC port\)$' 2>/dev/null | head -1 || true)
-  [[ -n $wid ]] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window opened"
-  sleep 0.05
-done
-[[ -n $wid ]] || fail "no window titled 'Stormrend: Oathfall (PC port)'"
+wid=$(find_window "Stormrend: Oathfall (PC port)" 60 "$game_pid") ||
+  fail "no window titled 'Stormrend: Oathfall (PC port)' (the game is $(kill -0 "$game_pid" 2>/dev/null && echo running || echo gone))"
 if ((hd)); then
   grep -qx "HD art enabled: rendering at 960x1280 from hd/ sheets" "$work/game.err" || fail "no HD line"
 fi
@@ -97,9 +83,9 @@ geometry() {  # x y width height of the window
 read -r wx wy ww wh < <(geometry)
 [[ "$ww x $wh" == "$win_w x $win_h" ]] || fail "window is ${ww}x${wh}, not ${win_w}x${win_h}"
 
-wait_for_width() {  # $1: the width to wait for (10 s at most); prints the last geometry
+wait_for_width() {  # $1: the width to wait for (20 s at most); prints the last geometry
   local g
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     g=$(geometry)
     [[ $(cut -d' ' -f3 <<<"$g") == "$1" ]] && break
     sleep 0.1
@@ -142,13 +128,14 @@ xdotool key Down
 check_window language "down"
 
 # Enter picks the language, Space answers the sound prompt (select outside play); the answer
-# takes 39 ticks and the menu keys wait 30 more (2.8 s), then Right moves the menu cursor.
+# takes 39 ticks and the menu keys wait 30 more, then Right moves the menu cursor.
 xdotool key Return
 check_window prompt "down,select"
+at=$(mark)
 xdotool key space
 check_window menu-shown "down,select,select"
-# The menu shows before its counters are back at 0 (30 ticks, 1.2 s), and keys wait for them.
-sleep 3
+# The menu shows before its counters are back at 0, and keys wait for them: the trace tells.
+wait_trace "$at" 30 -x 'menu: takes keys' || fail "the main menu never took keys"
 xdotool key Right
 check_window menu "down,select,select,right"
 
@@ -215,21 +202,6 @@ check_text() {
   [[ $n == 0 ]] || fail "$1: $n of the $lit text pixels of --game '$2' differ in the window"
   echo "window_xvfb: $1 shows the text of --game '$2'"
 }
-# The trace: lines written since a mark, and waiting for one.
-mark() { wc -l <"$work/game.err"; }
-since() { tail -n +$(($1 + 1)) "$work/game.err"; }
-wait_trace() {  # $1: mark, $2: seconds, then grep's pattern and options
-  local from=$1 deadline=$((SECONDS + $2))
-  shift 2
-  while ((SECONDS < deadline)); do
-    since "$from" | grep -q "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-last_step() { grep '^step: ' "$work/game.err" | tail -1; }
-step_field() { sed -n "s/.* $1=\([0-9/-]*\).*/\1/p" <<<"$2"; }
-
 level_skipped=""
 expected_window "$start_keys" "$work/level-start-expected.png"
 if grep -q "failed to load" "$work/exp.err"; then
@@ -259,45 +231,29 @@ else
     echo "window_xvfb: the first level has no intro; its moving start is not compared"
     level_keys=$start_keys
   fi
-  wait_trace "$at" 5 -E '^step: ' || fail "the level does not step"
+  wait_steps "$at" 10 1 || fail "the level does not step"
   shot "$work/level-running.png" "${win_w}x${win_h}+${wx}+${wy}"
 
-  # Right held for a second walks the player to the right.
-  x0=$(step_field x "$(last_step)")
-  at=$(mark)
-  xdotool keydown Right
-  sleep 1
-  xdotool keyup Right
-  sleep 0.3
-  x1=$(since "$at" | grep '^step: ' | sed -n 's/.* x=\(-\?[0-9]*\) .*/\1/p' | sort -n | tail -1)
-  [[ -n $x1 ]] && ((x1 > x0)) || fail "holding Right did not move the player (x $x0 -> ${x1:-none})"
-  shot "$work/level-walked.png" "${win_w}x${win_h}+${wx}+${wy}"
-  [[ $(differing "$work/level-walked.png" "$work/level-running.png") != 0 ]] || fail "the view did not change while walking"
-  echo "window_xvfb: Right held: the player walked from x $x0 to $x1"
-
-  # Space strikes, then Up jumps once the swing is over.
-  at=$(mark)
-  xdotool key space
-  wait_trace "$at" 5 -E '^level: player attacks' || fail "Space did not attack"
-  shot "$work/level-attack.png" "${win_w}x${win_h}+${wx}+${wy}"
-  jumped=0
-  for _ in 1 2 3 4 5; do
-    sleep 0.6
-    at=$(mark)
-    xdotool key Up
-    if wait_trace "$at" 2 -E '^level: player jumps'; then jumped=1; break; fi
-  done
-  ((jumped)) || fail "Up did not jump"
-  shot "$work/level-jump.png" "${win_w}x${win_h}+${wx}+${wy}"
-  echo "window_xvfb: Space attacked and Up jumped"
+  # Walk right, strike, turn and jump, each move once the trace shows the last one ended.
+  moves_failed=$(level_moves) || fail "$moves_failed"
+  read -r walk_from walk_to < <(since "$at" | grep '^step: ' | sed -n 's/.* x=\(-\?[0-9]*\) .*/\1/p' | awk 'NR == 1 {a = $1} $1 > b {b = $1} END {print a, b}')
+  ((walk_to > walk_from)) || fail "holding Right did not move the player (x $walk_from -> $walk_to)"
+  echo "window_xvfb: Right held: the player walked from x $walk_from to $walk_to; Space attacked, Up jumped"
+  shot "$work/level-moved.png" "${win_w}x${win_h}+${wx}+${wy}"
+  [[ $(differing "$work/level-moved.png" "$work/level-running.png") != 0 ]] || fail "the view did not change while the player moved"
 
   # Escape opens the pause menu over the level; Up browses to "Main menu", Enter asks, Enter goes.
-  sleep 1
+  at=$(mark)
   xdotool key Escape
+  wait_trace "$at" 10 -x 'pause: Exit' || fail "Escape did not open the pause menu on \"Exit\""
   check_text pause-exit "$level_keys,exit" "$level_keys"
+  at=$(mark)
   xdotool key Up
+  wait_trace "$at" 10 -x 'pause: Main menu' || fail "Up did not browse the pause menu to \"Main menu\""
   check_text pause-main-menu "$level_keys,exit,up" "$level_keys"
+  at=$(mark)
   xdotool key Return
+  wait_trace "$at" 10 -x 'pause: Return to main menu?' || fail "Enter on \"Main menu\" did not ask first"
   check_text pause-confirm "$level_keys,exit,up,select" "$level_keys"
   at=$(mark)
   xdotool key Return
@@ -324,8 +280,7 @@ fi
 
 # Closing the window (the window manager's delete request) ends the program with status 0.
 python3 "$(dirname "$0")/wm_close.py" "$wid"
-for _ in $(seq 200); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after the close request"
+wait_until 20 ended "$game_pid" || fail "the game did not end after the close request"
 status=0
 wait "$game_pid" || status=$?
 game_pid=""

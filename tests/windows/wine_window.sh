@@ -16,6 +16,7 @@ set -uo pipefail
 probe_exe=$1 game_exe=$2 packs=$3 work=$4 linux_exe=${5:-}
 wine=${WINE:-wine}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../scripts/lib/window_session.bash"
 
 for tool in Xvfb xdotool xwininfo xwd convert; do
   command -v "$tool" >/dev/null || { echo "   $tool is missing"; exit 77; }
@@ -24,50 +25,26 @@ done
 dir="$work/window"
 rm -rf "$dir"
 mkdir -p "$dir"
-exec 9>"$dir/display"
-# -noreset: without it the server resets whenever its last client leaves (xdotool, or the game
-# between two runs), and a client that connects during the reset is refused.
-Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 9>&-
 app_pid=
 cleanup() {
   [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
+  xvfb_stop
   wait 2>/dev/null
 }
 trap cleanup EXIT
-for _ in $(seq 1 50); do [[ -s "$dir/display" ]] && break; sleep 0.1; done
-[[ -s "$dir/display" ]] || { echo "   Xvfb did not start"; cat "$dir/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$dir/display")"
+xvfb_start "$dir" 1024x768 || { echo "   no X server"; exit 1; }
 
 failures=0
 fail() { echo "   FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "   ok: $*"; }
 
-# wait_for_window TITLE SECONDS -> prints the X window id (the title is taken literally: xdotool
-# matches a regular expression, and the game's title has parentheses)
-wait_for_window() {
-  local id pattern
-  pattern=$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')
-  for _ in $(seq 1 $(($2 * 4))); do
-    id=$(xdotool search --name "^$pattern\$" 2>/dev/null | head -1)
-    [[ -n "$id" ]] && { echo "$id"; return 0; }
-    [[ -n "$app_pid" ]] && ! kill -0 "$app_pid" 2>/dev/null && return 1
-    sleep 0.25
-  done
-  return 1
-}
+# wait_for_window TITLE SECONDS -> prints the X window id of the program started as $app_pid
+wait_for_window() { find_window "$1" "$2" "$app_pid"; }
 # lines FILE: the program's output without the CR of Windows line ends
 lines() { tr -d '\r' <"$1"; }
+has_line() { lines "$1" | grep -Eq "$2"; }
 # wait_for_line FILE REGEX SECONDS
-wait_for_line() {
-  for _ in $(seq 1 $(($3 * 10))); do
-    lines "$1" | grep -Eq "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_for_line() { wait_until "$3" has_line "$1" "$2"; }
 geometry() {  # id -> "X Y W H"
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
 }
@@ -109,7 +86,9 @@ expect_pixel "$dir/probe-1.png" $((x + 10)) $((y + 1)) C03020 "and the second ro
 
 xdotool key Up
 expect_line "$out" "^key up down$" "Up arrow arrives as up, pressed"
-xdotool keydown Left; sleep 1; xdotool keyup Left
+xdotool keydown Left
+wait_for_line "$out" "^key left down repeat$" 10
+xdotool keyup Left
 expect_line "$out" "^key left up$" "Left released"
 if lines "$out" | grep -q "^key left down repeat$"; then ok "held Left auto-repeats with the repeat flag"; else fail "no auto-repeat seen while Left was held"; fi
 if [[ $(lines "$out" | grep -c "^key left down$") == 1 ]]; then ok "only the first Left press lacks the repeat flag"; else fail "Left presses without the repeat flag: $(lines "$out" | grep -c "^key left down$")"; fi
@@ -127,7 +106,8 @@ expect_pixel "$dir/probe-2.png" $((x + 10)) $((y + 100)) 20A040 "the new colour 
 xdotool key F11
 expect_line "$out" "^resize 1024x768 fullscreen=1$" "F11: fullscreen on the 1024x768 screen"
 expect_line "$out" "^presented 1024x768" "presented at the screen's size"
-sleep 0.3
+geometry_is() { [[ "$(geometry "$1")" == "$2" ]]; }
+wait_until 10 geometry_is "$id" "0 0 1024 768"
 read -r fx fy fw fh <<<"$(geometry "$id")"
 [[ "$fx $fy $fw $fh" == "0 0 1024 768" ]] && ok "the window covers the screen without a frame" ||
   fail "fullscreen window geometry is $fx $fy $fw $fh"
@@ -136,7 +116,8 @@ expect_pixel "$dir/probe-3.png" 1000 700 FFFFFF "the fullscreen picture reaches 
 expect_pixel "$dir/probe-3.png" 100 0 000000 "and starts at its top"
 xdotool key F11
 expect_line "$out" "^resize 240x320 fullscreen=0$" "F11 again: back to the 240x320 window"
-sleep 0.3
+size_is() { [[ "$(geometry "$1" | cut -d' ' -f3-)" == "$2" ]]; }
+wait_until 10 size_is "$id" "240 320"
 read -r bx by bw bh <<<"$(geometry "$id")"
 [[ "$bw $bh" == "240 320" ]] && ok "window size restored" || fail "window after fullscreen is ${bw}x${bh}"
 
@@ -160,30 +141,47 @@ if [[ -z "$packs" ]]; then
   exit 0
 fi
 title="Stormrend: Oathfall (PC port)"
-# client ID NAME: the window's client area as $dir/NAME.png, once two shots in a row agree
+# client ID NAME [PREVIOUS]: the window's client area as $dir/NAME.png, once two shots in a row
+# agree (and, with PREVIOUS, once it no longer shows $dir/PREVIOUS.png: the key that changes
+# the screen may have reached the game before its next picture). A window that never settles is
+# a failure.
 client() {
   local x y w h n
   read -r x y w h <<<"$(geometry "$1")"
-  screenshot "$dir/screen.png"
-  convert "$dir/screen.png" -crop "${w}x${h}+${x}+${y}" +repage -alpha off "$dir/$2.png"
-  for _ in $(seq 1 40); do
-    sleep 0.25
+  client_shot() {
     screenshot "$dir/screen.png"
-    convert "$dir/screen.png" -crop "${w}x${h}+${x}+${y}" +repage -alpha off "$dir/$2.next.png"
+    convert "$dir/screen.png" -crop "${w}x${h}+${x}+${y}" +repage -alpha off "$1"
+  }
+  if [[ -n ${3:-} ]]; then
+    local deadline=$((SECONDS + 30))
+    while true; do
+      client_shot "$dir/$2.png"
+      n=$(compare -metric AE "$dir/$2.png" "$dir/$3.png" null: 2>&1 | awk '{print int($1)}')
+      [[ $n != 0 ]] && break
+      ((SECONDS < deadline)) || { fail "$2: the window still shows $3"; return 1; }
+      sleep 0.1
+    done
+  else
+    client_shot "$dir/$2.png"
+  fi
+  local deadline=$((SECONDS + 30))
+  while ((SECONDS < deadline)); do
+    sleep 0.25
+    client_shot "$dir/$2.next.png"
     n=$(compare -metric AE "$dir/$2.png" "$dir/$2.next.png" null: 2>&1 | awk '{print int($1)}')
     mv "$dir/$2.next.png" "$dir/$2.png"
     [[ $n == 0 ]] && return 0
   done
+  fail "$2: the window's picture did not settle"
+  return 1
 }
+shots_written() { [[ $(lines "$1" | grep -c '^screenshot: ') == 2 ]]; }
 # screenshot_key SIDE: F12 over the still main menu writes the frame and the picture as shown,
 # prints both paths, and the picture is the client area's pixels ($dir/SIDE-menu.png).
 screenshot_key() {
   local side=$1 shots frame scaled n
   xdotool key F12
-  for _ in $(seq 1 50); do
-    [[ $(lines "$dir/$side.out" | grep -c '^screenshot: ') == 2 ]] && break
-    sleep 0.1
-  done
+  wait_until 20 shots_written "$dir/$side.out"
   shots=$(lines "$dir/$side.out" | sed -n 's/^screenshot: //p')
   frame=$(grep -v -- '-scaled\.png$' <<<"$shots" | head -1)
   scaled=$(grep -- '-scaled\.png$' <<<"$shots" | head -1)
@@ -228,46 +226,53 @@ play() {
   read -r _ _ w h <<<"$(geometry "$id")"
   [[ "$w" == 480 && "$h" == 640 ]] && ok "$side: play window client area 480x640 at scale 2" || fail "$side: play window is ${w}x${h}"
   xdotool windowfocus --sync "$id" 2>/dev/null || true
+  # Every key waits for the trace to show the last one taken.
+  trace_file="$dir/$side.err"
+  local at
+  wait_trace 0 60 -x 'state: LanguageSelect' || fail "$side: the game did not reach the language list"
   client "$id" "$side-1"
   colours=$(convert "$dir/$side-1.png" -unique-colors txt:- | grep -c '#')
   ((colours > 1)) && ok "$side: the play window shows a frame ($colours colours)" || fail "$side: the play window shows one flat colour"
+  at=$(mark)
   xdotool key Return
-  sleep 0.5
-  client "$id" "$side-2"
+  wait_trace "$at" 30 -x 'state: AudioPrompt' || fail "$side: Enter did not choose the language"
+  client "$id" "$side-2" "$side-1"
   kill -0 "$app_pid" 2>/dev/null && ok "$side: still running after Enter" || fail "$side: the game ended after Enter"
-  # The prompt's answer and the menu's transition take about 2.8 s.
+  at=$(mark)
   xdotool key space
-  sleep 3.5
-  client "$id" "$side-menu"
+  wait_trace "$at" 30 -x 'menu: takes keys' || fail "$side: the main menu never took keys"
+  client "$id" "$side-menu" "$side-2"
   screenshot_key "$side"
+  at=$(mark)
   xdotool key Return
-  sleep 1
-  client "$id" "$side-level"
+  wait_trace "$at" 30 -x 'state: Playing' || fail "$side: the first level did not start"
+  client "$id" "$side-level" "$side-menu"
   if lines "$dir/$side.err" | grep -q "failed to load"; then
     ok "$side: the first level cannot be loaded from these packs; the level walk is left out"
   else
+    at=$(mark)
     xdotool key Return
-    sleep 0.5
-    xdotool keydown Right
-    sleep 1
-    xdotool keyup Right
-    sleep 0.3
-    xdotool key space
-    sleep 1
-    xdotool key Up
-    sleep 1
+    wait_trace "$at" 30 -E '^level: intro dismissed' || fail "$side: Enter did not dismiss the intro"
+    local moves_failed
+    moves_failed=$(level_moves) || fail "$side: $moves_failed"
+    at=$(mark)
     xdotool key Escape
-    sleep 0.5
+    wait_trace "$at" 30 -x 'pause: Exit' || fail "$side: Escape did not open the pause menu on \"Exit\""
+    # The level stands still under the pause menu, and it is drawn once the next tick has run.
+    wait_steps "$at" 30 2 || fail "$side: the game stopped ticking"
     client "$id" "$side-pause"
+    at=$(mark)
     xdotool key Up
-    sleep 0.3
-    client "$id" "$side-pause-up"
+    wait_trace "$at" 30 -x 'pause: Main menu' || fail "$side: Up did not browse the pause menu to \"Main menu\""
+    client "$id" "$side-pause-up" "$side-pause"
+    at=$(mark)
     xdotool key Return
-    sleep 0.3
-    client "$id" "$side-pause-confirm"
+    wait_trace "$at" 30 -x 'pause: Return to main menu?' || fail "$side: Enter on \"Main menu\" did not ask first"
+    client "$id" "$side-pause-confirm" "$side-pause-up"
+    at=$(mark)
     xdotool key Return
-    sleep 0.5
-    client "$id" "$side-menu-after"
+    wait_trace "$at" 30 -x 'state: MainMenu' || fail "$side: the pause menu did not lead to the main menu"
+    client "$id" "$side-menu-after" "$side-pause-confirm"
     local trace="$dir/$side.trace"
     lines "$dir/$side.err" >"$trace"
     local x0 x1
@@ -300,7 +305,7 @@ PY
   # Wine turns Alt+F4 into a close itself; on Linux that is the window manager's work, and
   # there is none here, so its delete request is sent instead.
   if [[ $side == windows ]]; then xdotool key alt+F4; else python3 "$here/../scripts/wm_close.py" "$id"; fi
-  for _ in $(seq 1 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done
+  wait_until 20 ended "$app_pid"
   if kill -0 "$app_pid" 2>/dev/null; then
     fail "$side: the play window did not close"
     kill "$app_pid" 2>/dev/null || true

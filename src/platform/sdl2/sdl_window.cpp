@@ -305,16 +305,17 @@ public:
     explicit VirtualPad(std::string path) : path_(std::move(path)) {}
     ~VirtualPad() { detach(); }
 
+    // Runs the next command, if one has been written. One a pass of the event loop: SDL turns a
+    // button's state into an event only when it pumps, so a press and its release run in the
+    // same pass would never be seen, and a press right after "attach" would reach no controller.
     void poll() {
         std::ifstream in(path_, std::ios::binary);
         if (!in) return;
         in.seekg(static_cast<std::streamoff>(read_), std::ios::beg);
         std::string line;
-        while (std::getline(in, line)) {
-            if (in.eof()) break;  // a line still being written
-            read_ += line.size() + 1;
-            run(line);
-        }
+        if (!std::getline(in, line) || in.eof()) return;  // nothing new, or a line still being written
+        read_ += line.size() + 1;
+        run(line);
     }
 
 private:

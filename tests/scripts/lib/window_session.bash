@@ -1,0 +1,141 @@
+# Sourced by the window scripts (tests/scripts/*.sh, tests/windows/wine_window.sh): one way to
+# start an Xvfb screen, to find a window, and to wait for what the game says on its trace
+# (STORMREND_TRACE=1) or shows, never for a fixed time alone. A busy machine only makes the waits
+# longer; the deadlines are generous and end a wait that will never be met.
+#
+# The caller sets `trace_file` to the game's standard error before using the trace functions.
+
+xvfb_pid=""
+
+# xvfb_start DIR WIDTHxHEIGHT: a server of its own on a free display (chosen by the server), with
+# its files in DIR; exports DISPLAY once the server takes clients. Fails when it does not start.
+xvfb_start() {
+  local dir=$1 size=$2 fd
+  rm -f "$dir/display"
+  exec {fd}>"$dir/display"
+  # -noreset: without it the server resets whenever its last client leaves (xdotool, or the game
+  # between two runs), and a client that connects during the reset is refused.
+  Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec {fd}>&-
+  wait_until 30 test -s "$dir/display" || { echo "Xvfb did not start: $(cat "$dir/xvfb.log")" >&2; return 1; }
+  export DISPLAY=":$(head -1 "$dir/display")"
+  wait_until 30 xdotool getdisplaygeometry || { echo "Xvfb takes no clients on $DISPLAY" >&2; return 1; }
+}
+
+# ended PID: the process has ended.
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+xvfb_stop() {
+  [[ -n $xvfb_pid ]] || return 0
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+}
+
+# wait_until SECONDS COMMAND...: runs the command every 0.1 s until it succeeds (status 0) or the
+# time is up (status 1). Its output is dropped.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  while true; do
+    "$@" >/dev/null 2>&1 && return 0
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# find_window TITLE SECONDS [PID]: prints the id of the window titled exactly TITLE; fails when
+# the time is up or the process PID has ended.
+find_window() {
+  local pattern id deadline=$((SECONDS + $2))
+  pattern=$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')
+  while true; do
+    id=$(xdotool search --name "^$pattern\$" 2>/dev/null | head -1 || true)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    [[ -n ${3:-} ]] && ! kill -0 "$3" 2>/dev/null && return 1
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# ---- The game's trace
+
+# The trace's lines so far (without the carriage returns of a Windows build).
+trace_lines() { tr -d '\r' <"$trace_file"; }
+# A mark: the number of lines written so far.
+mark() { trace_lines | wc -l; }
+# The lines written since a mark.
+since() { trace_lines | tail -n +$(($1 + 1)); }
+# wait_trace MARK SECONDS GREP-ARGS...: a line matching was written since the mark.
+wait_trace() {
+  local from=$1 seconds=$2
+  shift 2
+  wait_until "$seconds" trace_has "$from" "$@"
+}
+trace_has() {
+  local from=$1
+  shift
+  since "$from" | grep -q "$@"
+}
+last_step() { trace_lines | grep '^step: ' | tail -1; }
+step_field() { sed -n "s/.* $1=\([0-9/-]*\).*/\1/p" <<<"$2"; }
+# steps_since MARK: "x y action" of each level step since the mark.
+steps_since() { since "$1" | sed -n 's/^step: x=\(-\{0,1\}[0-9]*\) y=\(-\{0,1\}[0-9]*\) action=\([0-9]*\).*/\1 \2 \3/p'; }
+# wait_step MARK SECONDS CONDITION: a step since the mark meets an awk condition over x, y and
+# action, e.g. 'x >= 80' or 'action == 0'.
+wait_step() { wait_until "$2" step_meets "$1" "$3"; }
+step_meets() { steps_since "$1" | awk "{ x = \$1; y = \$2; action = \$3 } ($2) { found = 1; exit } END { exit !found }"; }
+# wait_steps MARK SECONDS COUNT: at least COUNT level steps have run since the mark.
+wait_steps() { wait_until "$2" steps_at_least "$1" "$3"; }
+steps_at_least() { (($(steps_since "$1" | wc -l) >= $2)); }
+
+# ---- Driving the first level
+
+# level_moves: in a running level that takes moves (the intro dismissed), walks right, strikes,
+# turns and jumps, each move started once the trace shows the last one ended. The walk is let go
+# after 24 pixels and the jump leads back to the left, so the player stays far from the first
+# script trigger however late a release arrives. On failure prints why and returns 1.
+level_moves() {
+  local at x0 x1
+  wait_steps "$(mark)" 10 1 || { echo "the level does not step"; return 1; }
+  x0=$(step_field x "$(last_step)")
+  hold_until Right "x >= $x0 + 24" || { echo "holding Right did not walk the player from x $x0 and stop"; return 1; }
+  x1=$(step_field x "$(last_step)")
+
+  at=$(mark)
+  xdotool key space
+  wait_trace "$at" 10 -E '^level: player attacks' || { echo "Space did not attack"; return 1; }
+  # The swing is over when the player stands again.
+  wait_until 10 swing_over "$at" || { echo "the swing did not end"; return 1; }
+
+  hold_until Left "x < $x1" || { echo "holding Left did not turn the player and stop"; return 1; }
+
+  # Up jumps; a press that lands while the player cannot jump yet is tried again.
+  local tries
+  for tries in 1 2 3; do
+    at=$(mark)
+    xdotool key Up
+    wait_trace "$at" 5 -E '^level: player jumps' && break
+    ((tries < 3)) || { echo "Up did not jump"; return 1; }
+  done
+  wait_until 20 landed "$at" || { echo "the player did not land after the jump"; return 1; }
+  return 0
+}
+# hold_until KEY CONDITION: holds the key down until a level step meets the condition (see
+# wait_step), lets it go and waits for the player to stand.
+hold_until() {
+  local at
+  at=$(mark)
+  xdotool keydown "$1"
+  if ! wait_step "$at" 20 "$2"; then
+    xdotool keyup "$1"
+    return 1
+  fi
+  xdotool keyup "$1"
+  wait_step "$(mark)" 10 'action == 0'
+}
+# A step with action 0 after the attack line written since the mark.
+swing_over() { since "$1" | sed -n '/^level: player attacks/,$p' | grep -q '^step: .* action=0 '; }
+# A step with action 0 after the jump line written since the mark.
+landed() { since "$1" | sed -n '/^level: player jumps/,$p' | grep -q '^step: .* action=0 '; }
