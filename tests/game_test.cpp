@@ -301,6 +301,54 @@ TEST(GameMenu, StartArenaAndLevelList) {
     EXPECT_EQ(back->state, State::MainMenu);
 }
 
+TEST(GameMenu, StartAfterARestartFollowsTheSavedProgress) {
+    // No level chosen since boot: a first run starts the first level at once; saved progress
+    // opens the level list with every level reached, so a restart can go on where it stopped.
+    struct Case {
+        const char* what;
+        std::optional<std::int32_t> saved_level;
+        std::vector<std::string> list;  // the entries a walk to the right shows; empty: the level starts
+    };
+    const Case cases[] = {
+        {"nothing saved", std::nullopt, {}},
+        {"progress 0", 0, {}},
+        {"progress 1", 1, {"EN First Steps", "EN text 55"}},
+        {"progress 3", 3, {"EN First Steps", "EN text 55", "EN text 56", "EN text 57"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir saves;
+        if (c.saved_level) {
+            SaveData stored;
+            stored[save_index::kLevel] = *c.saved_level;
+            ASSERT_TRUE(RecordStore::write_all(saves.path(), "2", stored.to_bytes()));
+        }
+        Shell shell({}, saves.path());
+        shell.to_main_menu();
+        Game& g = *shell;
+        ASSERT_EQ(g.chosen_level, 0);
+        g.update(menu_key::kSelect);  // Start
+        if (c.list.empty()) {
+            EXPECT_EQ(g.state, State::Playing);
+            EXPECT_EQ(g.pending_level, 9217u);
+            continue;
+        }
+        ASSERT_EQ(g.state, State::MainMenu);
+        EXPECT_EQ(g.menu->cursor, 9u);
+        std::vector<std::string> shown = {g.menu_label()};
+        for (std::size_t i = 0; i < 12; ++i) {
+            const std::size_t before = g.menu->cursor;
+            g.update(menu_key::kRight);
+            if (g.menu->cursor == before) break;
+            shown.push_back(g.menu_label());
+        }
+        EXPECT_EQ(shown, c.list);
+        g.update(menu_key::kSelect);  // the last level reached
+        EXPECT_EQ(g.state, State::Playing);
+        EXPECT_EQ(g.pending_level, kLevelStartIds[c.list.size() - 1]);
+    }
+}
+
 TEST(GameMenu, HelpAndAboutPages) {
     Shell shell;
     shell.to_main_menu();

@@ -316,7 +316,10 @@ void Game::menu_select() {
     switch (static_cast<MenuAction>(Menu::action(item))) {
         case MenuAction::Open: {
             const std::size_t target = Menu::target(item);
-            if (target == kMenuLevelListFirst && chosen_level == 0) {
+            // Before any level was chosen from the list, Start goes straight into the first level
+            // only on a first run; saved progress opens the list, or a restart could never reach
+            // the levels already won.
+            if (target == kMenuLevelListFirst && chosen_level == 0 && progress == 0) {
                 start_level(kLevelStartIds[0], false);
             } else {
                 menu->open(target);
