@@ -517,7 +517,7 @@ TEST(DemoArena, FoesOfEveryClassFallAndThePlayerLasts) {
 }
 
 // "--hd" changes only the written frame: the same steps and lines, the frame drawn at four times
-// the size from the HD sheets (so not a plain enlargement of the phone-sized frame).
+// the size from the HD sheets (so not a plain enlargement of the phone-sized frame), compressed.
 TEST(DemoLevelHd, ThePlayFrameIsDrawnFromTheHdSheets) {
     TempDir work;
     const std::string keys = expand_keys("select right tick*40 attack tick*3");
@@ -532,6 +532,10 @@ TEST(DemoLevelHd, ThePlayFrameIsDrawnFromTheHdSheets) {
     EXPECT_EQ(hd.out, sd.out);
     auto hd_png = read_file((work / "frame.png").string());
     ASSERT_TRUE(hd_png);
+    // The phone-sized frame is written as it always was (stored rows); the HD frame, 4.9 MB so,
+    // is compressed.
+    EXPECT_GT(sd_png->size(), 240u * 320 * 4);
+    EXPECT_LT(hd_png->size(), 960u * 1280 * 4 / 8);
     auto small = decode_png(*sd_png);
     auto large = decode_png(*hd_png);
     ASSERT_TRUE(small && large);

@@ -631,6 +631,8 @@ TEST(PlayWindow, ScreenshotKeyWritesTheFrameAndThePictureAsShown) {
                              "\nscreenshot: " + second.string() + "\nscreenshot: " +
                              (shots / "pictures" / "stormrend-oathfall-2025-05-20_14-03-07-2-scaled.png").string() +
                              "\n");
+    // Compressed: the picture is far smaller than its pixels.
+    EXPECT_LT(std::filesystem::file_size(first_scaled), 720u * 960 * 4 / 10);
     const auto frame = decode_png(read_bytes(first));
     const auto scaled = decode_png(read_bytes(first_scaled));
     ASSERT_TRUE(frame && scaled);

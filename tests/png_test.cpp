@@ -500,12 +500,69 @@ TEST(Png, FilesFromOtherEncodersMatchLibpng) {
     EXPECT_EQ(rgba_filters, (std::set<int>{0, 1, 2, 3, 4}));
 }
 
+// The IDAT data of a file written by encode_png_rgba.
+Bytes idat_of(const Bytes& file) {
+    // signature, IHDR (25 bytes), then IDAT
+    std::size_t at = 8 + 25;
+    std::size_t n = (std::size_t{file[at]} << 24) | (std::size_t{file[at + 1]} << 16) | (std::size_t{file[at + 2]} << 8) | file[at + 3];
+    EXPECT_EQ(std::string(file.begin() + static_cast<long>(at) + 4, file.begin() + static_cast<long>(at) + 8), "IDAT");
+    return Bytes(file.begin() + static_cast<long>(at) + 8, file.begin() + static_cast<long>(at + 8 + n));
+}
+
+Bytes noise(std::uint32_t w, std::uint32_t h, std::mt19937& rng) {
+    Bytes rgba(std::size_t{w} * h * 4);
+    for (auto& b : rgba) b = static_cast<std::uint8_t>(rng());
+    return rgba;
+}
+
+// Rows in a cycle of six, each made for one filter to predict best: black (none), a ramp
+// (sub), the ramp again (up), the running average of the left pixel and the ramp (average),
+// noise, and the noise brightened (Paeth).
+Bytes rows_for_every_filter(std::uint32_t w, std::uint32_t h, std::mt19937& rng) {
+    const std::size_t stride = std::size_t{w} * 4;
+    Bytes rgba(stride * h, 0);
+    for (std::size_t y = 0; y < h; ++y) {
+        std::uint8_t* row = &rgba[y * stride];
+        const std::uint8_t* up = y == 0 ? nullptr : row - stride;
+        for (std::size_t x = 0; x < stride; ++x) {
+            switch (y % 6) {
+                case 1: row[x] = static_cast<std::uint8_t>(3 * (x / 4) + 37 * y + x % 4); break;
+                case 2: row[x] = up[x]; break;
+                case 3: row[x] = static_cast<std::uint8_t>(((x >= 4 ? row[x - 4] : 0) + up[x]) / 2); break;
+                case 4: row[x] = static_cast<std::uint8_t>(rng()); break;
+                case 5: row[x] = static_cast<std::uint8_t>(up[x] + 40); break;
+                default: break;
+            }
+        }
+    }
+    return rgba;
+}
+
 TEST(Png, WriterRoundTripAndLibpngReadsIt) {
     std::mt19937 rng(3);
-    for (auto [w, h] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 1}, {7, 5}, {130, 140}}) {
-        Bytes rgba(std::size_t{w} * h * 4);
-        for (auto& b : rgba) b = static_cast<std::uint8_t>(rng());
-        Bytes file = encode_png_rgba(w, h, rgba);
+    struct Case {
+        std::uint32_t w, h;
+        bool shaped;  // rows shaped for every filter in turn; else noise
+        PngPacking packing;
+    };
+    const Case cases[] = {
+        {1, 1, false, PngPacking::Stored},      {7, 5, false, PngPacking::Stored},
+        {130, 140, false, PngPacking::Stored},  {1, 1, false, PngPacking::Compressed},
+        {7, 5, true, PngPacking::Compressed},   {130, 140, false, PngPacking::Compressed},
+        {300, 200, true, PngPacking::Compressed},
+    };
+    for (const auto& [w, h, shaped, packing] : cases) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (shaped ? " shaped" : " noise") +
+                     (packing == PngPacking::Stored ? " stored" : " compressed"));
+        const Bytes rgba = shaped ? rows_for_every_filter(w, h, rng) : noise(w, h, rng);
+        Bytes file = encode_png_rgba(w, h, rgba, packing);
+        if (packing == PngPacking::Compressed && shaped && w > 100) {
+            EXPECT_LT(file.size(), rgba.size() / 2) << "hardly compressed";
+            const Bytes rows = *inflate(idat_of(file));
+            std::set<int> filters;
+            for (std::size_t y = 0; y < h; ++y) filters.insert(rows[y * (std::size_t{w} * 4 + 1)]);
+            EXPECT_EQ(filters, (std::set<int>{0, 1, 2, 3, 4}));
+        }
         auto ours = decode_png(file);
         ASSERT_TRUE(ours) << ours.error();
         std::uint32_t lw = 0, lh = 0;
@@ -521,15 +578,6 @@ TEST(Png, WriterRoundTripAndLibpngReadsIt) {
         }
         EXPECT_EQ(ours->pixels, *theirs);
     }
-}
-
-// The IDAT data of a file written by encode_png_rgba.
-Bytes idat_of(const Bytes& file) {
-    // signature, IHDR (25 bytes), then IDAT
-    std::size_t at = 8 + 25;
-    std::size_t n = (std::size_t{file[at]} << 24) | (std::size_t{file[at + 1]} << 16) | (std::size_t{file[at + 2]} << 8) | file[at + 3];
-    EXPECT_EQ(std::string(file.begin() + static_cast<long>(at) + 4, file.begin() + static_cast<long>(at) + 8), "IDAT");
-    return Bytes(file.begin() + static_cast<long>(at) + 8, file.begin() + static_cast<long>(at + 8 + n));
 }
 
 TEST(Png, WriterBlocks) {

@@ -103,7 +103,10 @@ int run_play(const CommandLine& cl) {
     Framebuffer frame = resources.hd() ? Framebuffer::game_scaled(4) : Framebuffer::game();
     run.draw(frame, resources, font);
     const std::string path = prefix + ".png";
-    if (auto written = write_file(path, encode_png_rgba(frame.width, frame.height, argb_to_rgba(frame.pixels)));
+    // An HD frame is 4.9 MB stored; it is compressed. The phone-sized frame stays as it was.
+    const PngPacking packing = resources.hd() ? PngPacking::Compressed : PngPacking::Stored;
+    if (auto written =
+            write_file(path, encode_png_rgba(frame.width, frame.height, argb_to_rgba(frame.pixels), packing));
         !written) {
         fatal_step("write play frame", path + ": " + written.error());
     }

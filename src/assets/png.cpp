@@ -1,11 +1,13 @@
 #include "assets/png.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "assets/deflate.hpp"
 #include "assets/inflate.hpp"
 #include "assets/png_rows.hpp"
 
@@ -245,7 +247,45 @@ std::optional<std::pair<std::size_t, std::size_t>> png_plte(ByteView bytes) {
     }
 }
 
-Bytes encode_png_rgba(std::uint32_t width, std::uint32_t height, ByteView rgba) {
+namespace {
+
+// Each row with the filter whose output has the smallest sum of magnitudes (bytes read as
+// signed), the usual guess at what deflates best.
+Bytes filtered_rows(std::uint32_t width, std::uint32_t height, ByteView rgba) {
+    const std::size_t row_bytes = std::size_t{width} * 4;
+    constexpr std::size_t bpp = 4;
+    Bytes raw;
+    raw.reserve(std::size_t{height} * (row_bytes + 1));
+    const Bytes zero_row(row_bytes, 0);
+    std::array<Bytes, 5> trial;
+    for (auto& t : trial) t.resize(row_bytes);
+    auto magnitude = [](std::uint8_t v) { return static_cast<std::uint64_t>(std::abs(static_cast<std::int8_t>(v))); };
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* cur = rgba.data() + y * row_bytes;
+        const std::uint8_t* up = y == 0 ? zero_row.data() : cur - row_bytes;
+        std::array<std::uint64_t, 5> cost{};
+        for (std::size_t x = 0; x < row_bytes; ++x) {
+            const int a = x >= bpp ? cur[x - bpp] : 0;
+            const int b = up[x];
+            const int c = x >= bpp ? up[x - bpp] : 0;
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            const std::uint8_t v[5] = {cur[x], static_cast<std::uint8_t>(cur[x] - a), static_cast<std::uint8_t>(cur[x] - b),
+                                       static_cast<std::uint8_t>(cur[x] - (a + b) / 2),
+                                       static_cast<std::uint8_t>(cur[x] - paeth)};
+            for (std::size_t f = 0; f < 5; ++f) {
+                trial[f][x] = v[f];
+                cost[f] += magnitude(v[f]);
+            }
+        }
+        const std::size_t best = static_cast<std::size_t>(std::min_element(cost.begin(), cost.end()) - cost.begin());
+        raw.push_back(static_cast<std::uint8_t>(best));
+        raw.insert(raw.end(), trial[best].begin(), trial[best].end());
+    }
+    return raw;
+}
+
+Bytes stored_zlib(std::uint32_t width, std::uint32_t height, ByteView rgba) {
     const std::size_t row_bytes = std::size_t{width} * 4;
     Bytes raw;
     raw.reserve(std::size_t{height} * (row_bytes + 1));
@@ -271,6 +311,14 @@ Bytes encode_png_rgba(std::uint32_t width, std::uint32_t height, ByteView rgba) 
         at += len;
     } while (at < raw.size());
     put_be32(zlib, adler32(raw));
+    return zlib;
+}
+
+}  // namespace
+
+Bytes encode_png_rgba(std::uint32_t width, std::uint32_t height, ByteView rgba, PngPacking packing) {
+    const Bytes zlib = packing == PngPacking::Stored ? stored_zlib(width, height, rgba)
+                                                     : zlib_compress(filtered_rows(width, height, rgba));
 
     Bytes out(kSignature.begin(), kSignature.end());
     auto chunk = [&out](const char* type, ByteView data) {

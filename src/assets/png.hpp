@@ -55,8 +55,13 @@ void use_baseline_png_code(bool baseline);
 // Offset of the PLTE chunk's data within bytes and its length; not checked to lie inside.
 std::optional<std::pair<std::size_t, std::size_t>> png_plte(ByteView bytes);
 
-// A complete PNG (colour type 6, stored deflate blocks). rgba must hold width*height*4 bytes.
-Bytes encode_png_rgba(std::uint32_t width, std::uint32_t height, ByteView rgba);
+// How encode_png_rgba packs the rows: unfiltered in stored deflate blocks (fast, and large), or
+// each row with the filter that suits it and then compressed (zlib_compress).
+enum class PngPacking { Stored, Compressed };
+
+// A complete PNG (colour type 6). rgba must hold width*height*4 bytes.
+Bytes encode_png_rgba(std::uint32_t width, std::uint32_t height, ByteView rgba,
+                      PngPacking packing = PngPacking::Stored);
 
 // CRC-32 of the PNG specification (reflected, initial all ones, final complement).
 std::uint32_t crc32(ByteView bytes, std::uint32_t crc = 0);

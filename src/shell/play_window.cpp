@@ -349,7 +349,7 @@ Bytes rgba_of(const Pixel* pixels, std::uint32_t width, std::uint32_t height, st
 
 std::optional<std::string> write_png(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height,
                                      const Bytes& rgba) {
-    const Bytes png = encode_png_rgba(width, height, rgba);
+    const Bytes png = encode_png_rgba(width, height, rgba, PngPacking::Compressed);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (!out.flush()) return "cannot write " + path.string();
