@@ -2,7 +2,7 @@
 if(WIN32)
   file(GLOB STORMREND_PLATFORM_SOURCES CONFIGURE_DEPENDS
     src/platform/*.cpp src/platform/win32/*.cpp)
-  list(FILTER STORMREND_PLATFORM_SOURCES EXCLUDE REGEX "midi_out_(fluidsynth|alsa)\\.cpp$")
+  list(FILTER STORMREND_PLATFORM_SOURCES EXCLUDE REGEX "(midi_out_(fluidsynth|alsa)|desktop_posix)\\.cpp$")
   add_library(stormrend_platform STATIC ${STORMREND_PLATFORM_SOURCES})
   target_link_libraries(stormrend_platform PUBLIC stormrend_core winmm gdi32 user32)
 else()

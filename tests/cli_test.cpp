@@ -24,12 +24,8 @@ std::vector<std::string> numbered(int n) {
 
 }  // namespace
 
-TEST(CommandLine, UsageAndExtractionNote) {
-    auto none = run_game_exe({});
-    EXPECT_EQ(none.status, 2);
-    EXPECT_EQ(none.err, "usage: stormrend-oathfall-pc <dir-with-RP-files> [--render-test <out.png>]\n");
-    EXPECT_EQ(none.out, "");
-
+// (Without any argument the program starts as a desktop game: desktop_start_test.cpp.)
+TEST(CommandLine, ExtractionNote) {
     TempDir dir;
     write_bytes(dir / "file", {1, 2, 3});
     for (const auto& target : {(dir / "missing").string(), (dir / "file").string()}) {

@@ -169,7 +169,9 @@ TEST(ModePlayWindow, FailuresBeforeTheWindowOpens) {
     fs::create_directories(packs / "hd");
     write_bytes(packs / "hd" / "1024_0.png", {1, 2, 3});
     fs::remove(packs / "RP1");
-    r = run_game_exe({packs.path().string(), "--play-window"}, {}, kSilent);
+    // No display for the message box either, whatever the test run has.
+    r = run_game_exe({packs.path().string(), "--play-window"}, {},
+                     {"STORMREND_MIDI=none", "DISPLAY=", "WAYLAND_DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.starts_with("HD art enabled: rendering at 960x1280 from hd/ sheets\nboot failed: RP error: "))
         << r.err;

@@ -111,6 +111,7 @@ TEST(PlayWindow, WindowAndSurfaceFailuresEndTheLoop) {
         rig.app.resumed(rig.loop);
         EXPECT_TRUE(rig.loop.exited);
         EXPECT_EQ(rig.err.str(), c.message);
+        EXPECT_EQ(rig.app.window_failure.value_or("") + "\n", c.message);
         EXPECT_EQ(rig.app.window, nullptr);
         // Without a window nothing ticks.
         rig.now += 1s;
@@ -433,15 +434,81 @@ TEST(PlayWindow, RunReportsBootAndEventLoopFailures) {
     write_bytes(dir / "hd" / "1031_0.png", {0});
     std::ostringstream err;
     bool loop_made = false;
+    std::vector<PlayFailure> reported;
+    PlayOptions options;
+    options.report_failure = [&](const PlayFailure& failure) { reported.push_back(failure); };
     const int status = play_window::run(dir.path(), 3, std::nullopt, [&]() -> std::expected<std::unique_ptr<EventLoop>, std::string> {
         loop_made = true;
         return std::unexpected(std::string("unused"));
-    }, err);
+    }, err, options);
     EXPECT_EQ(status, 1);
     EXPECT_FALSE(loop_made);
     const std::string text = err.str();
     EXPECT_TRUE(text.starts_with("HD art enabled: rendering at 960x1280 from hd/ sheets\nboot failed: RP error: ")) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].kind, PlayFailureKind::Boot);
+    EXPECT_EQ(reported[0].detail + "\n", text.substr(text.find("boot failed")));
+}
+
+TEST(PlayWindow, AWindowThatCannotOpenIsAFailure) {
+    TempDir packs;
+    write_gameplay_fixture(packs.path());
+    // A loop on a screen where no window can be made: the window's own failure ends the run.
+    struct NoWindow final : EventLoop {
+        std::expected<void, std::string> run(ApplicationHandler& handler) override {
+            FakeScreen screen;
+            FakeLoop active(screen);
+            active.window_error = "no display";
+            handler.resumed(active);
+            return {};
+        }
+    };
+    struct Case {
+        const char* what;
+        EventLoopFactory loop;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"no event loop", [] { return std::expected<std::unique_ptr<EventLoop>, std::string>(std::unexpected("no video")); },
+         "event loop failed: no video"},
+        {"no window", [] { return std::expected<std::unique_ptr<EventLoop>, std::string>(std::make_unique<NoWindow>()); },
+         "create window failed: no display"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ostringstream err;
+        std::vector<PlayFailure> reported;
+        PlayOptions options;
+        options.report_failure = [&](const PlayFailure& failure) { reported.push_back(failure); };
+        EXPECT_EQ(play_window::run(packs.path(), 2, std::nullopt, c.loop, err, options), 1);
+        EXPECT_EQ(err.str(), c.detail + "\n");
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_EQ(reported[0].kind, PlayFailureKind::Window);
+        EXPECT_EQ(reported[0].detail, c.detail);
+    }
+}
+
+TEST(PlayWindow, TheLanguageIsRememberedOnceTheListIsLeft) {
+    TempDir packs;
+    Rig rig(3, true, level_game(packs, false));
+    std::vector<std::uint32_t> told;
+    PlayOptions options;
+    options.remember_language = [&](std::uint32_t language) { told.push_back(language); };
+    rig.app.set_options(options);
+    ASSERT_EQ(rig.game().state, State::LanguageSelect);
+    // Browsing the list tells nothing; choosing does, once.
+    rig.press(Key::Down);
+    rig.press(Key::Down);
+    rig.next_tick();
+    EXPECT_TRUE(told.empty());
+    rig.press(Key::Enter);
+    rig.next_tick();
+    ASSERT_NE(rig.game().state, State::LanguageSelect);
+    EXPECT_EQ(told, std::vector<std::uint32_t>{rig.game().language});
+    EXPECT_EQ(rig.game().language, 2u);
+    rig.next_tick();
+    EXPECT_EQ(told.size(), 1u) << "the same language is not told again";
 }
 
 TEST(PlayWindow, ClosingTheWindowMidLevelSavesTheRun) {

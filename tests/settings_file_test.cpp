@@ -160,3 +160,28 @@ TEST(SettingsFile, TheFilterLineIsRewrittenInPlace) {
     EXPECT_EQ(file_text(file), with_setting(default_settings_text(), "display", "filter", "bilinear"));
     EXPECT_EQ(err.str(), "");
 }
+
+TEST(SettingsFile, TheLanguageChosenIsRememberedAndReadBack) {
+    PlayerSettings s;
+    EXPECT_FALSE(s.apply("Game", "language", "DE"));
+    EXPECT_EQ(s.language, 2u);
+    EXPECT_TRUE(s.apply("game", "language", "nl"));
+    EXPECT_EQ(s.language, 2u) << "an unknown language keeps the one before";
+    EXPECT_TRUE(s.apply("game", "tongue", "en"));
+
+    TempDir dir;
+    const auto file = dir / "settings.ini";
+    std::ostringstream err;
+    EXPECT_EQ(load_settings(file, err).language, std::nullopt);
+    remember_filter(file, OutputFilter::Nearest, err);
+    for (const std::uint32_t language : {4u, 0u}) {
+        remember_language(file, language, err);
+        const PlayerSettings read = load_settings(file, err);
+        EXPECT_EQ(read.language, language);
+        EXPECT_EQ(read.filter, OutputFilter::Nearest) << "the other settings stay";
+    }
+    const std::string text = file_text(file);
+    EXPECT_NE(text.find("\n[game]\nlanguage = en\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("language = it"), std::string::npos) << "rewritten in place, not added twice";
+    EXPECT_EQ(err.str(), "");
+}

@@ -1,11 +1,14 @@
-// Entry point: checks the pack directory and dispatches to one run mode.
+// Entry point: without arguments the game opens as a desktop program; otherwise the pack
+// directory is checked and one run mode chosen.
 #include <iostream>
 #include <string>
 #include <system_error>
 
 #include "app/cli.hpp"
+#include "app/desktop_start.hpp"
 #include "app/help.hpp"
 #include "app/modes.hpp"
+#include "platform/desktop.hpp"
 
 using namespace stormrend_oathfall_pc;
 
@@ -35,6 +38,10 @@ constexpr Mode kModes[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A GUI program on Windows: started from a console, it still prints there.
+    attach_parent_console();
+    // Opened from the desktop (or a menu, or a file manager): the game itself.
+    if (argc == 1) return run_desktop_start();
     CommandLine cl;
     for (int i = 0; i < argc; ++i) cl.args.emplace_back(argv[i]);
 

@@ -27,6 +27,12 @@ bool is_folder(const std::filesystem::path& path) {
 }
 
 #ifndef _WIN32
+std::optional<std::filesystem::path> data_home() {
+    if (auto xdg = env_path("XDG_DATA_HOME"); xdg && xdg->is_absolute()) return xdg;
+    if (auto home = env_path("HOME")) return *home / ".local" / "share";
+    return std::nullopt;
+}
+
 std::optional<std::filesystem::path> config_home() {
     if (auto xdg = env_path("XDG_CONFIG_HOME"); xdg && xdg->is_absolute()) return xdg;
     if (auto home = env_path("HOME")) return *home / ".config";
@@ -118,6 +124,16 @@ std::optional<std::filesystem::path> config_folder() {
     return std::nullopt;
 #else
     if (auto home = config_home()) return *home / kAppFolderName;
+    return std::nullopt;
+#endif
+}
+
+std::optional<std::filesystem::path> data_folder() {
+#ifdef _WIN32
+    if (auto appdata = env_path("APPDATA")) return *appdata / kAppFolderName;
+    return std::nullopt;
+#else
+    if (auto home = data_home()) return *home / kAppFolderName;
     return std::nullopt;
 #endif
 }
@@ -218,13 +234,26 @@ PlayerSettings load_settings(const std::filesystem::path& file, std::ostream& er
     return settings;
 }
 
-void remember_filter(const std::filesystem::path& file, OutputFilter filter, std::ostream& err) {
+namespace {
+
+void remember(const std::filesystem::path& file, std::string_view section, std::string_view name,
+              std::string_view value, std::ostream& err) {
     bool ok = false;
     std::string text = read_text(file, ok);
     if (!ok) text = default_settings_text();
-    if (!write_text(file, with_setting(text, "display", "filter", filter_name(filter)))) {
+    if (!write_text(file, with_setting(text, section, name, value))) {
         err << "settings: cannot write " << file.string() << "\n";
     }
+}
+
+}  // namespace
+
+void remember_filter(const std::filesystem::path& file, OutputFilter filter, std::ostream& err) {
+    remember(file, "display", "filter", filter_name(filter), err);
+}
+
+void remember_language(const std::filesystem::path& file, std::uint32_t language, std::ostream& err) {
+    if (language < kLanguageCodes.size()) remember(file, "game", "language", kLanguageCodes[language], err);
 }
 
 }  // namespace stormrend_oathfall_pc

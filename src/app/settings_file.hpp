@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -18,6 +19,10 @@ inline constexpr std::string_view kAppFolderName = "stormrend-oathfall-pc";
 // $XDG_CONFIG_HOME (or ~/.config) on Linux, %APPDATA% on Windows, with the program's folder
 // added. Nothing when neither the variable nor a home folder is known.
 std::optional<std::filesystem::path> config_folder();
+// The user data folder, where the packs the program finds by itself, the saves and the demo packs
+// live: $XDG_DATA_HOME (or ~/.local/share) on Linux, %APPDATA% on Windows, with the program's
+// folder added. Nothing when neither the variable nor a home folder is known.
+std::optional<std::filesystem::path> data_folder();
 // The user's pictures folder when it exists: $XDG_PICTURES_DIR, else the one user-dirs.dirs in
 // the configuration folder names; %USERPROFILE%\Pictures on Windows.
 std::optional<std::filesystem::path> pictures_folder();
@@ -38,5 +43,7 @@ int parse_ini_text_builtin(std::string_view text, const IniEntry& entry);
 PlayerSettings load_settings(const std::filesystem::path& file, std::ostream& err);
 // Sets the filter line of the file, keeping everything else as the player wrote it.
 void remember_filter(const std::filesystem::path& file, OutputFilter filter, std::ostream& err);
+// Sets the language line of the file ([game] language) in the same way.
+void remember_language(const std::filesystem::path& file, std::uint32_t language, std::ostream& err);
 
 }  // namespace stormrend_oathfall_pc

@@ -125,6 +125,13 @@ OutputFilter next_filter(OutputFilter filter) {
     return OutputFilter::Auto;
 }
 
+std::optional<std::uint32_t> language_from_code(std::string_view code) {
+    for (std::size_t i = 0; i < kLanguageCodes.size(); ++i) {
+        if (same_text(code, kLanguageCodes[i])) return static_cast<std::uint32_t>(i);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> PlayerSettings::apply(std::string_view section, std::string_view name,
                                                  std::string_view value) {
     const std::string line = std::string(name) + " = " + std::string(value);
@@ -153,6 +160,13 @@ std::optional<std::string> PlayerSettings::apply(std::string_view section, std::
         const auto chosen = filter_from_name(value);
         if (!chosen) return "[display] " + line + ": the filter is auto, bilinear or nearest; auto is used";
         filter = *chosen;
+        return std::nullopt;
+    }
+    if (same_text(section, "game")) {
+        if (!same_text(name, "language")) return "[game] " + line + ": there is no setting \"" + std::string(name) + "\"";
+        const auto chosen = language_from_code(value);
+        if (!chosen) return "[game] " + line + ": the language is en, fr, de, es, it or pt";
+        language = *chosen;
         return std::nullopt;
     }
     return "[" + std::string(section) + "] " + line + ": there is no section \"" + std::string(section) + "\"";

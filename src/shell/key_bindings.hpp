@@ -55,10 +55,18 @@ std::optional<OutputFilter> filter_from_name(std::string_view name);  // case-in
 // The choice F10 moves to.
 OutputFilter next_filter(OutputFilter filter);
 
+// The game's languages by language index (the order of its string tables), as the settings
+// file names them.
+inline constexpr std::array<std::string_view, 6> kLanguageCodes = {"en", "fr", "de", "es", "it", "pt"};
+std::optional<std::uint32_t> language_from_code(std::string_view code);  // case-insensitive
+
 // Everything the settings file holds.
 struct PlayerSettings {
     KeyBindings bindings = KeyBindings::defaults();
     OutputFilter filter = OutputFilter::Auto;
+    // The language last chosen in the game ([game] language): the program's own messages use it
+    // before the game's string tables are loaded.
+    std::optional<std::uint32_t> language;
 
     // One "name = value" line of a section. Nothing when it was taken; otherwise what is wrong
     // with it, and the setting keeps its default.

@@ -28,26 +28,23 @@ void App::resumed(ActiveEventLoop& loop) {
     if (window) return;
     const std::uint64_t width = std::uint64_t{kGameWidth} * scale, height = std::uint64_t{kGameHeight} * scale;
     if (width == 0 || width > kMaxSide || height > kMaxSide) {
-        err_ << "create window failed: a window of " << width << "x" << height << " pixels cannot be made\n";
-        loop.exit();
+        fail_window(loop, "create window failed: a window of " + std::to_string(width) + "x" + std::to_string(height) +
+                              " pixels cannot be made");
         return;
     }
     const PixelSize size{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
     auto created = loop.create_window({std::string(kWindowTitle), size, false});
     if (!created) {
-        err_ << "create window failed: " << created.error() << "\n";
-        loop.exit();
+        fail_window(loop, "create window failed: " + created.error());
         return;
     }
     auto presenter = loop.create_presenter(*created);
     if (!presenter) {
-        err_ << "create pixel surface failed: " << presenter.error() << "\n";
-        loop.exit();
+        fail_window(loop, "create pixel surface failed: " + presenter.error());
         return;
     }
     if (auto resized = (*presenter)->resize(size); !resized) {
-        err_ << "surface resize failed: " << resized.error() << "\n";
-        loop.exit();
+        fail_window(loop, "surface resize failed: " + resized.error());
         return;
     }
     window = std::move(*created);
@@ -56,12 +53,17 @@ void App::resumed(ActiveEventLoop& loop) {
     window->request_redraw();
 }
 
+void App::fail_window(ActiveEventLoop& loop, std::string line) {
+    err_ << line << "\n";
+    if (!window_failure) window_failure = std::move(line);
+    loop.exit();
+}
+
 void App::window_event(ActiveEventLoop& loop, const WindowEvent& event) {
     if (const auto* resize = std::get_if<ResizeEvent>(&event)) {
         if (surface && fits(resize->size) && surface->size() != resize->size) {
             if (auto resized = surface->resize(resize->size); !resized) {
-                err_ << "surface resize failed: " << resized.error() << "\n";
-                loop.exit();
+                fail_window(loop, "surface resize failed: " + resized.error());
                 return;
             }
         }
@@ -172,6 +174,12 @@ void App::trace_to(std::ostream& out) {
 
 void App::after_input() {
     if (auto report = game->take_load_report()) err_ << *report << "\n";
+    // The language counts as chosen once the list is left; the messages of a later start use it.
+    if (options_.remember_language && game->state != State::Boot && game->state != State::LanguageSelect &&
+        game->state != State::Exited && told_language_ != game->language) {
+        told_language_ = game->language;
+        options_.remember_language(game->language);
+    }
     // The music goes on once the pause menu that the lost focus opened is closed.
     if (focus_paused && !game->pause_menu_open()) {
         focus_paused = false;
@@ -409,18 +417,20 @@ namespace play_window {
 int run(const std::filesystem::path& directory, std::uint32_t scale,
         const std::optional<std::filesystem::path>& save_dir, const EventLoopFactory& create_loop,
         std::ostream& err, PlayOptions options) {
+    const auto report_failure = options.report_failure;
+    const auto failed = [&](PlayFailureKind kind, std::string line, int status) {
+        err << line << "\n";
+        if (report_failure) report_failure({kind, std::move(line)});
+        return status;
+    };
     auto game = std::make_unique<Game>(directory);
     if (save_dir) game->set_save_dir(*save_dir);
     if (game->resources.enable_hd()) err << "HD art enabled: rendering at 960x1280 from hd/ sheets\n";
     if (auto booted = game->boot(); !booted) {
-        err << "boot failed: " << booted.error().display() << "\n";
-        return 1;
+        return failed(PlayFailureKind::Boot, "boot failed: " + booted.error().display(), 1);
     }
     auto loop = create_loop();
-    if (!loop) {
-        err << "event loop failed: " << loop.error() << "\n";
-        return 1;
-    }
+    if (!loop) return failed(PlayFailureKind::Window, "event loop failed: " + loop.error(), 1);
     // A window needs at least one pixel each way: scale 0 is taken as 1.
     App app(std::move(game), std::max<std::uint32_t>(scale, 1), err);
     app.set_options(std::move(options));
@@ -429,9 +439,11 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
     }
     (void)(*loop)->run(app);  // an error that ends the loop early is not reported
     app.game->save_before_close();
-    if (app.fatal_error) {
-        err << *app.fatal_error << "\n";
-        return 101;
+    if (app.fatal_error) return failed(PlayFailureKind::Stopped, *app.fatal_error, 101);
+    // The window never showed the game: that is no normal end.
+    if (app.window_failure) {
+        if (report_failure) report_failure({PlayFailureKind::Window, *app.window_failure});
+        return 1;
     }
     return 0;
 }

@@ -23,6 +23,17 @@ namespace stormrend_oathfall_pc {
 inline constexpr std::string_view kWindowTitle = "Stormrend: Oathfall (PC port)";
 inline constexpr std::chrono::milliseconds kTickPeriod{40};
 
+// Why the play window could not run or stopped early.
+enum class PlayFailureKind : std::uint8_t {
+    Boot,     // the packs could not be read
+    Window,   // the window system, the window or its pixel surface could not be made
+    Stopped,  // the window failed while it ran
+};
+struct PlayFailure {
+    PlayFailureKind kind = PlayFailureKind::Boot;
+    std::string detail;  // the line written to the error stream
+};
+
 // What the player chose beyond the window's own rules: key bindings, the output filter, and
 // where screenshots go.
 struct PlayOptions {
@@ -36,6 +47,11 @@ struct PlayOptions {
     std::ostream* out = nullptr;
     // The local date and time for screenshot names ("2025-05-20_14-03-07"); the clock's when empty.
     std::function<std::string()> timestamp;
+    // Told the player's language once the language list has been left, and again whenever it
+    // changes.
+    std::function<void(std::uint32_t)> remember_language;
+    // Told once why a run that ends with a failure status failed.
+    std::function<void(const PlayFailure&)> report_failure;
 };
 
 class App : public ApplicationHandler {
@@ -75,6 +91,8 @@ public:
     bool focus_paused = false;
     // Set when the window's client size could not be read: the run stops with this message.
     std::optional<std::string> fatal_error;
+    // Set when the window or its surface could not be made or sized: what was reported.
+    std::optional<std::string> window_failure;
 
 private:
     void key_event(ActiveEventLoop& loop, const KeyEvent& key);
@@ -88,6 +106,8 @@ private:
     // step_input(), with the key press it serves taken out of waiting.
     LevelInput take_step_input();
     void redraw(ActiveEventLoop& loop);
+    // Reports a window or surface failure and ends the loop.
+    void fail_window(ActiveEventLoop& loop, std::string line);
     // Reports a level that failed to load, and traces what changed.
     void after_input();
     void trace_step();
@@ -98,6 +118,7 @@ private:
     std::optional<State> traced_state_;
     bool traced_menu_ready_ = false;
     std::string traced_pause_;  // empty while the pause menu is closed
+    std::optional<std::uint32_t> told_language_;
     std::function<Instant()> now_;
     Framebuffer frame_;  // drawn into on every redraw
     PlayOptions options_;
@@ -108,8 +129,8 @@ private:
 namespace play_window {
 
 // Boots the shell and runs the window until it closes; what a running level has earned is saved
-// then. Returns the process exit status: 0 after the window closed, 1 when boot or the event
-// loop failed, 101 when the client size could not be read. A scale of 0 opens the window at
+// then. Returns the process exit status: 0 after the window closed, 1 when boot, the event
+// loop, the window or its surface failed, 101 when the client size could not be read. A scale of 0 opens the window at
 // scale 1. With STORMREND_TRACE set (and not "0") the run is traced to `err`.
 int run(const std::filesystem::path& directory, std::uint32_t scale,
         const std::optional<std::filesystem::path>& save_dir, const EventLoopFactory& create_loop,
