@@ -175,6 +175,7 @@ TEST(CommandLine, HelpAndVersionNeedNoDirectory) {
                                  "--scene", "--level ", "--levels", "--audio", "--defs-all", "--decode-all", "--hd",
                                  "--version", "STORMREND_SEED", "STORMREND_MIDI", "STORMREND_SOUNDFONT",
                                  "STORMREND_TRACE", "STORMREND_VIRTUAL_PAD", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR",
+                                 "XDG_DATA_HOME", "portable.txt", "[game] language",
                                  "settings.ini", "F10", "F11", "F12", "Escape", "Start"}) {
             EXPECT_NE(r.out.find(item), std::string::npos) << item;
         }

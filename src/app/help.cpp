@@ -35,6 +35,10 @@ constexpr const char* kProcessor =
 std::string help_text() {
     return R"(usage: stormrend-oathfall-pc <dir-with-RP-files> [option] [arguments...]
        stormrend-oathfall-pc --help | --version
+       stormrend-oathfall-pc
+           without arguments: the game in a window, on the packs in packs/ beside the program,
+           else in the user data folder's packs/ (saves there too; portable.txt beside the
+           program keeps everything beside it); with none, it offers the demo packs
 
 Position 1 is the pack directory, position 2 the option, positions 3 and later its arguments.
 Every argument is optional; a number that does not parse takes its default.
@@ -73,11 +77,13 @@ Environment:
   STORMREND_VIRTUAL_PAD  1: the play window attaches a virtual game controller (for tests;
                        SDL builds only), driven through STORMREND_VIRTUAL_PAD_FIFO
   XDG_CONFIG_HOME      where the settings file lives (default ~/.config; %APPDATA% on Windows)
+  XDG_DATA_HOME        the user data folder's home (default ~/.local/share; %APPDATA% on Windows)
   XDG_PICTURES_DIR     where screenshots go (default: the pictures folder user-dirs.dirs names;
                        %USERPROFILE%\Pictures on Windows; else the save folder's screenshots/)
 
 Settings file: <config>/stormrend-oathfall-pc/settings.ini, written with comments on the first
-run of the play window. [keys] binds every key below; [display] filter = auto|bilinear|nearest.
+run of the play window. [keys] binds every key below; [display] filter = auto|bilinear|nearest;
+[game] language = en|fr|de|es|it|pt, the language last chosen, for the program's own messages.
 
 Keys of the play window (defaults):
   Arrows       move; in menus, choose        Up: jump in a level
