@@ -67,7 +67,8 @@ bool holds_packs(const std::filesystem::path& folder) {
     if (ec) return false;
     for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) return false;
-        if (it->path().filename().string().starts_with("RP") && it->is_regular_file(ec)) return true;
+        // Compared as UTF-8: a name the system's code page cannot spell must not stop the search.
+        if (it->path().filename().u8string().starts_with(u8"RP") && it->is_regular_file(ec)) return true;
     }
     return false;
 }

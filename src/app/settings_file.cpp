@@ -16,7 +16,13 @@ namespace stormrend_oathfall_pc {
 namespace {
 
 std::optional<std::filesystem::path> env_path(const char* name) {
+#ifdef _WIN32
+    // As UTF-16: a user name outside the system's code page would come back with '?' in it.
+    const std::wstring wide_name(name, name + std::char_traits<char>::length(name));
+    const wchar_t* value = _wgetenv(wide_name.c_str());
+#else
     const char* value = std::getenv(name);
+#endif
     if (!value || !*value) return std::nullopt;
     return std::filesystem::path(value);
 }

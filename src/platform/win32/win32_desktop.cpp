@@ -1,55 +1,15 @@
 // The desktop services on Windows: the module's path, the parent's console, MessageBoxW and
 // CreateProcessW.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
-#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <streambuf>
 
 #include "platform/desktop.hpp"
+#include "platform/win32/win32_text.hpp"
 
 namespace stormrend_oathfall_pc {
 
 namespace {
-
-std::wstring widen(std::string_view text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (n <= 0) return std::wstring(text.begin(), text.end());
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
-
-std::string error_text(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message;
-    if (n != 0 && text) message.assign(text, n);
-    if (text) LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
-        message.pop_back();
-    }
-    std::string utf8;
-    if (!message.empty()) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, message.data(), static_cast<int>(message.size()), nullptr, 0,
-                                             nullptr, nullptr);
-        utf8.resize(static_cast<std::size_t>(std::max(size, 0)));
-        WideCharToMultiByte(CP_UTF8, 0, message.data(), static_cast<int>(message.size()), utf8.data(), size, nullptr,
-                            nullptr);
-    }
-    if (utf8.empty()) utf8 = "system error";
-    return utf8 + " (" + std::to_string(code) + ")";
-}
 
 bool usable(HANDLE handle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
@@ -162,14 +122,14 @@ std::expected<int, std::string> run_child_program(const std::filesystem::path& p
     // The program is named apart from the line, so nothing in the line can choose another one.
     if (!CreateProcessW(program.wstring().c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
                         nullptr, &startup, &process)) {
-        return std::unexpected(utf8_path(program) + ": " + error_text(GetLastError()));
+        return std::unexpected(utf8_path(program) + ": " + system_error_text(GetLastError()));
     }
     CloseHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 1;
     const bool known = GetExitCodeProcess(process.hProcess, &code) != 0;
     CloseHandle(process.hProcess);
-    if (!known) return std::unexpected(utf8_path(program) + ": " + error_text(GetLastError()));
+    if (!known) return std::unexpected(utf8_path(program) + ": " + system_error_text(GetLastError()));
     return static_cast<int>(code);
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/win32_text.hpp"
 #include "shell/window.hpp"
 
 namespace stormrend_oathfall_pc {
@@ -37,31 +38,7 @@ constexpr DWORD kWindowedExStyle = 0;
 // Drives the ticks while Windows runs its own modal loop (the user drags the window).
 constexpr UINT_PTR kModalTimer = 1;
 
-std::string system_error_text(DWORD code) {
-    char* text = nullptr;
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string message;
-    if (n != 0 && text) message.assign(text, n);
-    if (text) LocalFree(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
-        message.pop_back();
-    }
-    if (message.empty()) message = "system error";
-    return message + " (" + std::to_string(code) + ")";
-}
-
 std::string last_error(std::string_view what) { return std::string(what) + ": " + system_error_text(GetLastError()); }
-
-std::wstring widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (n <= 0) return std::wstring(text.begin(), text.end());
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
 
 bool fits_int(std::uint32_t v) { return v <= static_cast<std::uint32_t>(std::numeric_limits<int>::max()); }
 
