@@ -19,6 +19,7 @@ work=$(realpath "$5") linux_exe=$(realpath "$6")
 wine=${WINE:-wine}
 wineserver=${WINESERVER:-wineserver}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../scripts/lib/window_session.bash"
 
 for tool in Xvfb xdotool xwininfo script; do
   command -v "$tool" >/dev/null || { echo "   $tool is missing"; exit 77; }
@@ -129,46 +130,26 @@ fi
 # ---- 3. on a screen
 "$wineserver" -k >/dev/null 2>&1 || true
 "$wineserver" -w >/dev/null 2>&1 || true
-exec 9>"$dir/display"
-Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 9>&-
 app_pid=
 cleanup() {
   [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
-  kill "$xvfb_pid" 2>/dev/null
+  xvfb_stop
   wait 2>/dev/null
 }
 trap cleanup EXIT
-for _ in $(seq 1 50); do [[ -s "$dir/display" ]] && break; sleep 0.1; done
-[[ -s "$dir/display" ]] || { echo "   Xvfb did not start"; exit 1; }
-export DISPLAY=":$(cat "$dir/display")"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+xvfb_start "$dir" 1280x1024 || { echo "   no X server"; exit 1; }
 
-window_id() { xwininfo -root -tree | grep -F " \"$1\": " | awk '{print $1; exit}'; }
-wait_for_window() {  # TITLE SECONDS -> id, while the game runs
-  local id
-  for _ in $(seq $(($2 * 10))); do
-    id=$(window_id "$1")
-    [[ -n $id ]] && { echo "$id"; return 0; }
-    kill -0 "$app_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
+wait_for_window() { find_window "$1" "$2" "$app_pid"; }
 wait_for_end() {  # SECONDS; the exit status in $status
-  for _ in $(seq $(($1 * 10))); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$app_pid" 2>/dev/null; then
+  if ! wait_until "$1" ended "$app_pid"; then
     kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; app_pid=; status=timeout; return 1
   fi
   status=0
   wait "$app_pid" || status=$?
   app_pid=
 }
-wait_for_line() {  # FILE REGEX SECONDS
-  for _ in $(seq $(($3 * 10))); do lines "$1" | grep -Eq "$2" && return 0; sleep 0.1; done
-  return 1
-}
+has_line() { lines "$1" | grep -Eq "$2"; }
+wait_for_line() { wait_until "$3" has_line "$1" "$2"; }  # FILE REGEX SECONDS
 press() { xdotool windowfocus --sync "$1" 2>/dev/null || true; xdotool key "$2"; }
 start_shown() {  # BIN
   (cd "$(dirname "$1")" && STORMREND_MIDI=none STORMREND_TRACE=1 exec "$wine" "$1/stormrend-oathfall-pc.exe" \
@@ -198,9 +179,7 @@ if id=$(wait_for_window "$box" 120); then
     # The language list, the sound prompt's answer, and the main menu: the progress is saved.
     wait_for_line "$bin/../err" '^state: LanguageSelect' 60 && press "$game" Return
     wait_for_line "$bin/../err" '^state: AudioPrompt' 30 && press "$game" space
-    if wait_for_line "$bin/../err" '^state: MainMenu' 30; then
-      for _ in $(seq 50); do [[ -f $bin/saves/2/1 ]] && break; sleep 0.1; done
-    fi
+    wait_for_line "$bin/../err" '^state: MainMenu' 30 && wait_until 10 test -f "$bin/saves/2/1"
     press "$game" alt+F4
     wait_for_end 60 || true
     [[ $status == 0 ]] && ok "the game opened on them and closed with status 0" || fail "the game ended with status $status"
