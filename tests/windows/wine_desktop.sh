@@ -151,6 +151,17 @@ wait_for_end() {  # SECONDS; the exit status in $status
 has_line() { lines "$1" | grep -Eq "$2"; }
 wait_for_line() { wait_until "$3" has_line "$1" "$2"; }  # FILE REGEX SECONDS
 press() { xdotool windowfocus --sync "$1" 2>/dev/null || true; xdotool key "$2"; }
+# answer ID KEY: presses the key over the message box until the box is gone (a box that has just
+# appeared may not take keys yet).
+answer() {
+  local tries
+  for tries in 1 2 3 4 5; do
+    press "$1" "$2"
+    wait_until 5 gone "$1" && return 0
+  done
+  return 1
+}
+gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
 start_shown() {  # BIN
   (cd "$(dirname "$1")" && STORMREND_MIDI=none STORMREND_TRACE=1 exec "$wine" "$1/stormrend-oathfall-pc.exe" \
     >"$1/../out" 2>"$1/../err") &
@@ -162,7 +173,7 @@ bin=$(install "my games")
 touch "$bin/portable.txt"
 start_shown "$bin"
 if id=$(wait_for_window "$box" 120); then
-  press "$id" n
+  answer "$id" n
   wait_for_end 60 || true
   if [[ $status == 2 && ! -e $bin/packs ]]; then ok "no packs: the message box appeared; No ended the game with status 2"; else fail "after No: status $status"; fi
 else
@@ -172,7 +183,7 @@ fi
 
 start_shown "$bin"
 if id=$(wait_for_window "$box" 120); then
-  press "$id" Return
+  answer "$id" Return
   if game=$(wait_for_window "$title" 240); then
     [[ -f $bin/packs/RP1 ]] && ok "Yes wrote the demo packs beside the executable (a folder with a space in its name)" ||
       fail "the game opened without demo packs beside it"
