@@ -225,21 +225,23 @@ TEST_F(DemoActors, PlayerMovesAndTimingsOfTheOtherActions) {
         std::int32_t x;
         std::int32_t slack;
     };
-    for (const Moved m : {Moved{7, -24, 2}, Moved{23, -16, 0}, Moved{5, -6, 2}, Moved{100, 6, 2}}) {
+    for (const Moved m : {Moved{7, -16, 0}, Moved{23, -16, 0}, Moved{5, 0, 0}, Moved{6, 0, 0}, Moved{100, 0, 0}, Moved{101, 0, 0}}) {
         const auto run = play(set, m.action, 200);
         ASSERT_TRUE(run.finished) << m.action;
         EXPECT_NEAR(run.x(), m.x, m.slack) << m.action;
         EXPECT_EQ(run.y(), 0) << m.action;
     }
-    // Swings: 200 to 400 ms, a strike from frame 2 on, forward only.
+    // Swings: 200 to 400 ms, a strike from frame 2 on. Ground swings keep the feet planted; air
+    // swings drift forward a little.
     for (std::uint32_t a : {54u, 55u, 56u, 60u, 72u, 73u, 77u, 67u, 68u, 69u, 83u, 84u, 85u}) {
         EXPECT_GE(action_ms(set, a), 200) << a;
         EXPECT_LE(action_ms(set, a), 400) << a;
         EXPECT_GE(set.action_frame_count(a), 3u) << a;
         const auto run = play(set, a, 100);
         EXPECT_TRUE(run.finished) << a;
+        const bool ground = a < 67 || (a >= 72 && a <= 77);
         EXPECT_GE(run.x(), 0) << a;
-        EXPECT_LE(run.x(), 10) << a;
+        EXPECT_LE(run.x(), ground ? 0 : 10) << a;
     }
     EXPECT_NEAR(action_ms(set, 52), 1000, 100);
     EXPECT_TRUE(play(set, 52, 100).finished);
@@ -270,11 +272,16 @@ TEST_F(DemoActors, EnemiesWalkStrikeFallAndComeBackAsTheirClassNeeds) {
         for (auto id : c.anims) {
             SCOPED_TRACE(std::string(c.name) + " set " + std::to_string(id));
             const AnimSet set = anims(id);
-            // Walking: the same step forward on every tick, for minutes.
+            // Walking: the same step forward on every tick, for minutes; the colossus strides on
+            // the spot (it never leaves its place).
             const auto walk = play(set, 1, 2000);
             EXPECT_FALSE(walk.finished);
             ASSERT_FALSE(walk.moves.empty());
-            EXPECT_GT(walk.moves.front().first, 0);
+            if (id == 14336) {
+                EXPECT_EQ(walk.moves.front().first, 0);
+            } else {
+                EXPECT_GT(walk.moves.front().first, 0);
+            }
             for (auto m : walk.moves) ASSERT_EQ(m, walk.moves.front());
             // Attacks land from frame 2 on, after a wind-up, and end.
             for (std::uint32_t attack : {5u, 6u}) {
@@ -290,10 +297,12 @@ TEST_F(DemoActors, EnemiesWalkStrikeFallAndComeBackAsTheirClassNeeds) {
             EXPECT_TRUE(play(set, c.appearing, 200).finished);
             EXPECT_TRUE(play(set, c.dying, 200).finished);
             EXPECT_NEAR(action_ms(set, c.dying), 1000, 250);
+            // A blow rocks a foe in place: sliding back would carry it out of the next swing's
+            // reach.
             for (auto h : c.hurts) {
                 const auto run = play(set, h, 200);
                 EXPECT_TRUE(run.finished) << h;
-                EXPECT_LE(run.x(), 0) << "hurt " << h << " moves toward the player";
+                EXPECT_EQ(run.x(), 0) << "hurt " << h << " moves the foe";
             }
         }
 }

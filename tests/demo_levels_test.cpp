@@ -1,12 +1,16 @@
 // The demo levels played through the real executable's "--play" replays, with the level's
 // random generator seeded: every level is finished by a key list that walks, jumps, climbs, pushes,
-// pulls levers and fights its way to the exit, and the player's state at the end is pinned; the
-// arena's foes of every class can be beaten; "--levels" loads all eleven.
+// pulls levers and fights its way to the exit, and the player's state at the end is pinned; in
+// every level a player who stands still before the first foe dies; the gates kept by a guard open
+// only once it is beaten; the first pit is cleared from anywhere near its edge; the arena's foes
+// of every class can be beaten; "--levels" loads all eleven.
 //
 // The key lists are written compactly: "tick*40" stands for forty "tick" items.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -41,397 +45,277 @@ struct Replay {
 const Replay kReplays[] = {
     {9217, "Drowned Gate", 1,
         "select right tick*64 select*2 right tick*8 unhold tick right up tick*14 right tick*5 right tick*2 "
-        "unhold tick right up tick*24 up tick*14 select*2 right tick*14 right tick*3 right tick*2 unhold tick "
-        "right up tick*16 up tick*14 right tick*68 right tick*18 right tick*10 right tick*8 unhold tick right "
-        "up tick*22 unhold tick*2 up tick*14 right tick*5 right tick unhold tick right up tick*22 unhold "
-        "tick*2 up tick*14 right tick*2 right tick unhold tick right up tick*22 unhold tick*2 up tick*14 "
-        "right tick*3 right tick unhold tick right up tick*22 unhold tick*2 up tick*14 right tick*2 right "
-        "tick unhold tick right up tick*22 unhold tick*12 right tick*21 select*2 right tick*17 right tick "
-        "unhold tick right up tick*6 up tick*20 right tick*23 select*2 right tick*11 unhold tick right tick*2 "
-        "unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 "
-        "right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*72 select*2 "
-        "right tick*10 unhold tick",
-        "player final: ga=1640 gb=256 action=0 visual=0 cam=(1552,0) health=1012/1024 gold=12 orbs=0 completed=true died=false intro=false"},
+        "unhold tick right up tick*24 up tick*14 select*2 right tick*14 right tick*3 right tick*2 unhold "
+        "tick right up tick*16 up tick*14 right tick*68 right tick*18 right tick*10 right tick*8 unhold "
+        "tick right up tick*22 unhold tick*2 up tick*14 right tick*5 right tick unhold tick right up "
+        "tick*22 unhold tick*2 up tick*14 right tick*2 right tick unhold tick right up tick*22 unhold "
+        "tick*2 up tick*14 right tick*3 right tick unhold tick right up tick*22 unhold tick*2 up tick*14 "
+        "right tick*2 right tick unhold tick right up tick*22 unhold tick*12 right tick*21 select*2 right "
+        "tick*17 right tick unhold tick right up tick*6 up tick*20 right tick*23 select*2 right tick*11 "
+        "unhold tick right tick*14 unhold tick select*2 right tick*8 unhold tick*10 attack*19 tick*7 right "
+        "tick*2 unhold tick up tick*3 attack tick*19 down tick release tick*20 right up tick*20 unhold tick "
+        "right tick*40 unhold tick select*2",
+        "player final: ga=1600 gb=256 action=9 visual=9 cam=(1518,0) health=1024/1024 gold=12 orbs=0 completed=true died=false intro=false"},
     {19456, "Emberfall Road", 2,
         "select right tick*76 select*2 right tick*12 unhold tick right up tick*8 up tick*9 up tick*9 up "
         "tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*23 right "
-        "tick*18 right tick*5 unhold tick right tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-        "tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*32 "
-        "right tick unhold tick right tick*15 right tick*13 right tick*12 select*2 right tick*9 unhold tick "
-        "left tick*11 left tick unhold tick right tick unhold tick right up tick*16 unhold tick*2 right "
-        "tick*4 right tick unhold tick right up tick*16 unhold tick*2 left tick*3 left tick unhold tick right "
-        "tick*2 right tick unhold tick right up tick*16 unhold tick*2 unhold tick right up tick*16 unhold "
-        "tick*2 left tick*3 left tick unhold tick right tick*2 right tick unhold tick right up tick*16 unhold "
-        "tick*2 left tick*3 left tick unhold tick right tick*2 right tick unhold tick right up tick*16 unhold "
-        "tick*2 left tick*3 left tick unhold tick right tick*2 right tick unhold tick right up tick*16 unhold "
-        "tick*2 right tick*21 right tick unhold tick right tick*2 unhold right tick*2 unhold right tick*2 "
-        "unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 "
-        "right tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*12 right tick*36 select*2 right tick*19 right tick*7 unhold tick*21 down tick*2 release "
-        "tick*24 down tick*2 release tick*24 down tick*2 release tick*24 down tick*2 release tick*24 down "
-        "tick*2 release tick*24 right tick*42 right tick unhold tick right tick unhold attack tick*3 attack "
-        "tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*12 right tick*44 select*2 right tick*13 right tick unhold tick",
-        "player final: ga=1523 gb=704 action=0 visual=0 cam=(1360,432) health=988/1024 gold=36 orbs=0 completed=true died=false intro=false"},
+        "tick*18 right tick*5 unhold tick*7 attack*19 tick*7 left tick unhold tick up tick attack tick*16 "
+        "right tick*7 unhold tick right tick*32 right tick unhold tick right tick*15 right tick*13 right "
+        "tick*12 select*2 right tick*9 unhold tick left tick*11 left tick unhold tick right tick unhold "
+        "tick right up tick*16 unhold tick*2 right tick*4 right tick unhold tick right up tick*16 unhold "
+        "tick*2 left tick*3 left tick unhold tick right tick*2 right tick unhold tick right up tick*16 "
+        "unhold tick*2 unhold tick right up tick*16 unhold tick*2 left tick*3 left tick unhold tick right "
+        "tick*2 right tick unhold tick right up tick*16 unhold tick*2 left tick*3 left tick unhold tick "
+        "right tick*2 right tick unhold tick right up tick*16 unhold tick*2 left tick*3 left tick unhold "
+        "tick right tick*2 right tick unhold tick right up tick*16 unhold tick*2 right tick*21 right tick "
+        "unhold tick attack*5 tick*6 right tick unhold right tick unhold attack*20 tick*8 up tick*2 attack "
+        "tick*18 right tick*10 unhold tick right tick*36 select*2 right tick*19 right tick*7 unhold tick*21 "
+        "down tick*2 release tick*24 down tick*2 release tick*24 down tick*2 release tick*24 down tick*2 "
+        "release tick*24 down tick*2 release tick*24 right tick*42 right tick unhold tick right tick*16 "
+        "unhold right tick unhold right tick unhold right tick unhold right tick unhold attack*19 tick*7 "
+        "left tick*16 unhold tick up tick attack tick*16 right tick*3 unhold tick right tick*44 select*2 "
+        "right tick*13 right tick unhold tick",
+        "player final: ga=1523 gb=704 action=0 visual=0 cam=(1360,432) health=968/1024 gold=36 orbs=0 completed=true died=false intro=false"},
     {20480, "Hollow Bell", 3,
-        "select right tick*37 select*2 right tick*5 unhold tick right tick*8 unhold tick right tick*14 unhold "
-        "tick right tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold tick unhold tick right "
-        "tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold tick unhold tick up tick*16 right "
-        "up tick*16 unhold tick right tick*16 select*3 right tick*4 unhold tick right tick*12 unhold tick*20 "
-        "right tick*21 right tick*13 right tick*2 unhold tick left tick*11 unhold tick right tick*14 unhold "
-        "tick right tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold tick up tick*28 left "
+        "select right tick*37 select*2 right tick*5 unhold tick right tick*8 unhold tick right tick*14 "
+        "unhold tick right tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold tick unhold "
+        "tick right tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold tick unhold tick up "
+        "tick*16 right up tick*3 up tick*30 up tick*20 unhold tick*2 left tick*5 unhold tick right tick "
+        "unhold tick right tick*16 select*3 right tick*4 unhold tick right tick*12 unhold tick*20 right "
+        "tick*21 right tick*13 right tick*2 unhold tick left tick*11 unhold tick right tick*14 unhold tick "
+        "right tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold tick up tick*28 left "
         "tick*13 left tick*11 left tick*4 unhold tick*11 right tick*2 right tick unhold tick right tick*7 "
         "unhold tick right tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold tick right "
         "tick*14 unhold tick right tick*14 unhold tick unhold tick up tick*16 right up tick*16 unhold tick "
-        "right tick*22 select*2 right tick*10 unhold tick right tick*11 unhold tick right tick*14 unhold tick "
-        "right tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold "
-        "tick right tick*14 unhold tick unhold tick up tick*24 right up tick*16 unhold tick right tick unhold "
-        "tick right up tick*16 up tick*14 unhold tick right tick*27 right tick unhold tick right tick*2 "
-        "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-        "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 "
-        "attack tick*3 attack tick*3 attack tick*12 right tick*2 unhold right tick*2 unhold right tick*2 "
-        "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-        "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-        "unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold "
-        "attack tick*3 attack tick*3 attack tick*3 attack tick*12 left tick*10 left tick unhold tick right "
-        "tick*3 right tick unhold tick right tick*40 select*2 right tick*11 unhold tick",
-        "player final: ga=1340 gb=400 action=0 visual=0 cam=(1200,134) health=1000/1024 gold=18 orbs=2 completed=true died=false intro=false"},
+        "right tick*22 select*2 right tick*10 unhold tick right tick*11 unhold tick right tick*14 unhold "
+        "tick right tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold tick right tick*14 "
+        "unhold tick right tick*14 unhold tick unhold tick up tick*24 right up tick*16 unhold tick right "
+        "tick unhold tick right up tick*16 up tick*14 unhold tick right tick*27 right tick unhold tick "
+        "right tick*5 unhold right tick unhold right tick unhold right tick unhold right tick unhold right "
+        "tick unhold attack*28 tick*8 up tick*3 attack tick*19 right tick*11 unhold tick right tick*5 "
+        "unhold right tick unhold right tick unhold right tick unhold right tick unhold attack*28 tick*8 up "
+        "tick*3 attack tick*19 right tick*18 unhold tick left tick*10 left tick unhold tick right tick*3 "
+        "right tick unhold tick right tick*40 select*2 right tick*11 unhold tick",
+        "player final: ga=1340 gb=400 action=0 visual=0 cam=(1200,128) health=1024/1024 gold=24 orbs=0 completed=true died=false intro=false"},
     {21504, "Glass Marsh", 4,
         "select right tick*70 select*2 right tick*26 unhold tick down tick release tick*14 right tick*40 "
-        "select*2 right tick*10 unhold tick unhold tick right tick*7 right tick unhold tick unhold tick right "
-        "up tick*22 unhold tick*2 up tick*14 right tick*20 right tick*9 right tick*2 unhold tick left tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack "
-        "tick*3 attack tick*3 attack tick*12 right tick*36 select*2 right tick*4 unhold tick right up tick*8 "
-        "up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*33 right tick*15 unhold tick "
-        "down tick release tick*14 right tick*50 right tick*27 unhold tick right tick*47 select*2 right "
-        "tick*27 unhold tick right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold "
-        "right tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right "
-        "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick unhold attack "
-        "tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 "
-        "attack tick*3 attack tick*12 right tick*21 right tick unhold tick down tick release tick*14 right "
-        "tick*61 select*2 right tick*31 select*2 right tick*11 unhold tick",
-        "player final: ga=1660 gb=480 action=0 visual=0 cam=(1520,208) health=964/1024 gold=36 orbs=0 completed=true died=false intro=false"},
+        "select*2 right tick*10 unhold tick unhold tick right tick*7 right tick unhold tick unhold tick "
+        "right up tick*22 unhold tick*2 up tick*14 right tick*20 right tick*9 right tick*2 unhold tick "
+        "attack*2 tick*6 attack*4 tick*4 left tick unhold attack*28 tick*8 up tick attack tick*16 left "
+        "tick*7 unhold tick right tick*36 select*2 right tick*4 unhold tick right up tick*8 up tick*9 up "
+        "tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*33 right tick*15 unhold tick down tick "
+        "release tick*14 right tick*50 right tick*27 unhold tick right tick*47 select*2 right tick*27 "
+        "unhold tick attack tick*6 attack*30 tick*4 right tick*2 unhold right tick unhold right tick unhold "
+        "right tick unhold right tick unhold right tick unhold attack*28 tick*8 right tick*19 unhold tick "
+        "right tick*21 right tick unhold tick down tick release tick*14 right tick*61 select*2 right "
+        "tick*31 select*2 right tick*11 unhold tick",
+        "player final: ga=1660 gb=480 action=0 visual=0 cam=(1520,208) health=892/1024 gold=33 orbs=1 completed=true died=false intro=false"},
     {22528, "Ironroot Mines", 5,
-        "select right tick*75 select*2 right tick*15 unhold tick right tick unhold attack tick*3 attack "
-        "tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*12 right tick*61 right tick unhold tick right tick unhold attack tick*3 attack tick*3 "
-        "attack tick*3 attack tick*6 right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-        "unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*29 "
-        "right tick unhold tick right tick*15 right tick*9 unhold tick*11 right tick*29 select*2 right "
-        "tick*21 right tick*5 unhold tick right tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-        "tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*2 "
-        "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-        "unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 "
-        "right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack "
-        "tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*27 right tick unhold tick right tick*18 "
-        "select*3 right tick*11 unhold tick right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-        "tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-        "tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold "
-        "attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack "
-        "tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick*2 unhold left tick*2 unhold "
-        "left tick*2 unhold left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right "
-        "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-        "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-        "tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-        "tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold "
-        "attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 "
-        "attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 "
-        "left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left "
-        "tick*2 unhold left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack "
-        "tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick*2 unhold left tick*2 unhold "
-        "left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack "
-        "tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*4 right tick unhold tick right tick*30 "
-        "right tick unhold tick right up tick*8 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 "
-        "up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*23 right tick*23 right "
-        "tick*5 select*2 right tick*4 unhold tick right tick*2 unhold right tick*2 unhold right tick*2 unhold "
-        "right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack "
-        "tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*31 select*2 right tick*8 unhold tick "
-        "right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold "
-        "right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack "
-        "tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 "
-        "attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 select*2 left "
-        "tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick unhold attack "
-        "tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack "
-        "tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left "
-        "tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 "
-        "attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack "
-        "tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right "
-        "tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-        "tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*19 "
-        "right tick unhold tick",
-        "player final: ga=1860 gb=336 action=0 visual=0 cam=(1680,64) health=706/1024 gold=121 orbs=10 completed=true died=false intro=false"},
+        "select right tick*75 select*2 right tick*7 unhold right tick unhold right tick unhold right tick "
+        "unhold right tick unhold attack*28 tick*8 left tick*7 unhold tick right tick unhold tick right "
+        "tick*10 unhold tick*3 left tick unhold tick up tick attack tick*16 right tick*8 unhold tick right "
+        "tick*55 unhold right tick unhold right tick unhold right tick unhold right tick unhold right tick "
+        "unhold attack*28 tick*8 left tick*8 unhold tick right tick unhold tick right tick*8 right tick "
+        "unhold tick*3 right tick*8 unhold tick right tick*29 right tick unhold tick right tick*15 right "
+        "tick*9 unhold tick*11 right tick*29 select*2 right tick*8 unhold tick right tick unhold down tick "
+        "down tick release up tick*53 right tick*13 unhold right tick unhold right tick unhold right tick "
+        "unhold right tick unhold right tick unhold attack*45 tick*7 left tick*31 unhold tick up tick "
+        "attack tick*16 right tick*3 unhold tick right tick*15 right tick*5 unhold tick*3 left tick*3 "
+        "unhold tick up tick attack tick*16 right tick*3 unhold tick*3 up tick*2 attack tick*18 right "
+        "tick*17 unhold tick right tick*27 right tick unhold tick right tick*18 select*3 right tick*13 "
+        "unhold down tick release attack tick*2 right tick unhold right tick unhold right tick unhold right "
+        "tick unhold right tick unhold attack*4 tick*2 attack*22 tick*4 attack*6 tick*2 attack*31 tick*7 "
+        "left tick*7 unhold tick right tick unhold tick right unhold tick*3 right tick*22 unhold tick left "
+        "tick unhold tick*3 right tick*25 unhold tick up tick attack tick*16 left tick*3 unhold tick right "
+        "tick*5 unhold right tick unhold down tick down tick release left tick unhold down tick release "
+        "tick*75 left tick*15 unhold tick up tick*2 attack tick*18 right tick*4 unhold tick right tick "
+        "right tick unhold tick right tick*30 right tick unhold tick right up tick*8 up tick*9 up tick*9 up "
+        "tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 "
+        "up tick*9 up tick*23 right tick*18 unhold right tick unhold right tick unhold right tick unhold "
+        "right tick unhold attack*28 tick*8 left tick*7 unhold tick right tick unhold tick right tick*7 "
+        "right tick*5 select*2 right tick*4 unhold tick*3 left tick unhold tick up tick attack tick*16 "
+        "right tick*13 unhold tick right tick*31 select*2 right tick*8 unhold tick right tick*10 unhold "
+        "right tick unhold down tick left tick unhold down tick release up tick*75 right tick*44 unhold "
+        "tick select*2",
+        "player final: ga=1824 gb=336 action=9 visual=9 cam=(1680,64) health=1024/1024 gold=115 orbs=12 completed=true died=false intro=false"},
     {23552, "Stormwatch", 6,
-        "select right tick*50 select*2 right tick*6 unhold tick right up tick*16 unhold tick*2 right tick*12 "
-        "right tick unhold tick right up tick*16 unhold tick*2 right tick*11 right tick unhold tick right up "
-        "tick*16 unhold tick*2 right tick*11 right tick unhold tick right up tick*16 unhold tick*2 up tick*14 "
-        "right tick*4 right tick select*2 unhold tick left tick*2 left tick unhold tick left up tick*16 "
-        "unhold tick*2 left tick*11 left tick unhold tick left up tick*16 unhold tick*2 left tick*37 left "
-        "tick*2 unhold tick left up tick*8 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up "
-        "tick*33 right tick*4 unhold tick right up tick*6 up tick*18 unhold tick*3 right tick*5 right tick "
-        "unhold tick right up tick*16 unhold tick*2 right tick*7 right tick unhold tick right up tick*16 "
-        "unhold tick*2 up tick*18 right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-        "unhold right tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack "
-        "tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right "
-        "tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 left tick*15 left tick unhold "
-        "tick left up tick*16 unhold tick*2 left tick*23 left tick unhold tick left up tick*8 up tick*9 up "
-        "tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*25 left tick*2 unhold left tick*2 "
-        "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-        "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-        "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick unhold attack tick*3 "
-        "attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack "
-        "tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-        "tick*6 left tick*2 unhold left tick*2 unhold left tick unhold attack tick*3 attack tick*3 attack "
-        "tick*3 attack tick*12 right tick*34 right tick*2 unhold tick right up tick*16 unhold tick*2 right "
-        "tick*11 right tick unhold tick right up tick*16 unhold tick*2 right tick*12 right tick unhold tick "
-        "right up tick*16 unhold tick*2 left tick*8 left tick unhold tick left up tick*16 unhold tick*2 left "
-        "tick*16 left tick unhold tick left up tick*16 unhold tick*2 right tick unhold tick right up tick*16 "
-        "unhold tick*2 right tick*13 right tick unhold tick right up tick*16 unhold tick*2 right tick*18 "
-        "unhold tick right up tick*16 unhold tick*2 right tick*24 select*2 right tick*15 unhold tick",
-        "player final: ga=559 gb=224 action=0 visual=0 cam=(400,0) health=912/1024 gold=30 orbs=0 completed=true died=false intro=false"},
+        "select right tick*50 select*2 right tick*6 unhold tick right up tick*16 unhold tick*2 right "
+        "tick*12 right tick unhold tick right up tick*16 unhold tick*2 right tick*11 right tick unhold tick "
+        "right up tick*16 unhold tick*2 right tick*11 right tick unhold tick right up tick*16 unhold tick*2 "
+        "up tick*14 right tick*4 right tick select*2 unhold tick left tick*2 left tick unhold tick left up "
+        "tick*16 unhold tick*2 left tick*11 left tick unhold tick left up tick*16 unhold tick*2 left "
+        "tick*37 left tick*2 unhold tick left up tick*8 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 "
+        "up tick*9 up tick*33 right tick*4 unhold tick right up tick*6 up tick*18 unhold tick*3 right "
+        "tick*5 right tick unhold tick right up tick*16 unhold tick*2 right tick*7 right tick unhold tick "
+        "right up tick*16 unhold tick*2 up tick*18 right tick*6 unhold right tick unhold right tick unhold "
+        "right tick unhold right tick unhold attack*53 tick*7 up tick*2 attack tick*18 right tick*6 unhold "
+        "tick left tick*15 left tick unhold tick left up tick*16 unhold tick*2 left tick*23 left tick "
+        "unhold tick left up tick*8 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 "
+        "up tick*48 unhold down tick down tick release right tick unhold up tick*75 up tick attack tick*16 "
+        "left tick*7 unhold tick right tick*34 right tick*2 unhold tick right up tick*16 unhold tick*2 "
+        "right tick*11 right tick unhold tick right up tick*16 unhold tick*2 right tick*12 right tick "
+        "unhold tick right up tick*16 unhold tick*2 left tick*8 left tick unhold tick left up tick*16 "
+        "unhold tick*2 left tick*16 left tick unhold tick left up tick*16 unhold tick*2 right tick unhold "
+        "tick right up tick*16 unhold tick*2 right tick*13 right tick unhold tick right up tick*16 unhold "
+        "tick*2 right tick*18 unhold tick right up tick*16 unhold tick*2 right tick*24 select*2 right "
+        "tick*15 unhold tick",
+        "player final: ga=559 gb=224 action=0 visual=0 cam=(400,0) health=978/1024 gold=30 orbs=0 completed=true died=false intro=false"},
     {24576, "Ashen Library", 7,
-        "select right tick*67 select*2 right tick*35 right tick*13 unhold tick right up tick*10 up tick*9 up "
-        "tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*31 right "
-        "tick*63 right tick*13 unhold tick right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-        "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-        "tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*84 select*2 right tick*60 "
-        "right tick*13 unhold tick right up tick*4 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up "
-        "tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*31 right tick*21 unhold tick down tick "
-        "release tick*14 left tick*24 left tick unhold tick left up tick*22 unhold tick*2 left tick*2 unhold "
-        "left tick*2 unhold left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left "
-        "tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 "
-        "attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*12 left tick*31 left tick*8 left tick*6 unhold tick left tick*4 unhold tick left tick*14 "
-        "unhold tick left tick*14 unhold tick left tick*14 unhold tick left tick*14 unhold tick left tick*14 "
-        "unhold tick left tick*14 unhold tick left tick*14 unhold tick left tick*14 unhold tick unhold tick "
-        "up tick*16 left tick*2 unhold tick left up tick*16 unhold tick*2 left tick*5 left tick*3 unhold "
-        "tick*71 right tick*104 right tick*31 right tick unhold tick*31 left tick*175 left tick*6 unhold "
-        "tick*31 right tick*178 right tick*39 unhold tick right tick*2 unhold right tick*2 unhold right "
-        "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-        "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-        "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick unhold attack "
-        "tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 "
-        "attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-        "tick*12 right tick*13 right tick unhold tick right tick*55 select*2 right tick*18 right tick*4 "
-        "unhold tick*71 right tick*32 select*2 right tick*14 unhold tick",
-        "player final: ga=1529 gb=608 action=0 visual=0 cam=(1360,336) health=1152/1216 gold=92 orbs=0 completed=true died=false intro=false"},
+        "select right tick*67 select*2 right tick*35 right tick*13 unhold tick right up tick*10 up tick*9 "
+        "up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*31 right "
+        "tick*63 right tick*13 unhold tick right tick*11 unhold right tick unhold right tick unhold right "
+        "tick unhold right tick unhold right tick unhold attack*28 tick*8 up attack tick*14 up tick*3 "
+        "attack tick*19 right tick*84 select*2 right tick*60 right tick*13 unhold tick right up tick*4 up "
+        "tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 "
+        "up tick*31 right tick*21 unhold tick down tick release tick*14 left tick*24 left tick unhold tick "
+        "left up tick*19 unhold down tick up down tick release right tick unhold tick*75 right tick*12 "
+        "unhold tick left tick unhold tick left tick*3 unhold tick*4 up tick attack tick*16 left tick*10 "
+        "unhold tick left tick*31 left tick*8 left tick*6 unhold tick left tick*4 unhold tick left tick*14 "
+        "unhold tick left tick*14 unhold tick left tick*14 unhold tick left tick*14 unhold tick left "
+        "tick*14 unhold tick left tick*14 unhold tick left tick*14 unhold tick left tick*14 unhold tick "
+        "unhold tick up tick*16 left tick*2 unhold tick left up tick*16 unhold tick*2 left tick*5 left "
+        "tick*3 unhold tick*71 right tick*104 right tick*31 right tick unhold tick*31 left tick*175 left "
+        "tick*6 unhold tick*31 right tick*109 unhold left tick*2 unhold right tick*2 unhold right tick "
+        "unhold right tick unhold right tick unhold right tick unhold attack*4 tick*2 attack*47 tick*7 left "
+        "tick*7 unhold tick right tick unhold tick right tick*71 right tick*18 unhold right tick unhold "
+        "right tick unhold right tick unhold right tick unhold right tick unhold attack*53 tick*7 left "
+        "tick*8 unhold tick right tick unhold tick right tick*23 unhold tick*3 up tick*2 attack tick*18 "
+        "right tick*11 unhold tick right tick*13 right tick unhold tick right tick*55 select*2 right "
+        "tick*18 right tick*4 unhold tick*71 right tick*32 select*2 right tick*14 unhold tick",
+        "player final: ga=1529 gb=608 action=0 visual=0 cam=(1360,336) health=1216/1216 gold=92 orbs=0 completed=true died=false intro=false"},
     {25600, "Bridge of Oaths", 8,
-        "select right tick*67 select*3 right tick*11 right tick*5 unhold tick right tick*2 unhold right "
-        "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-        "tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*44 right tick unhold tick "
-        "right up tick*22 unhold tick*2 up tick*14 right tick*2 unhold right tick*2 unhold right tick*2 "
-        "unhold right tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack "
-        "tick*3 attack tick*12 right tick*24 right tick*2 unhold tick right tick*25 select*3 right tick*7 "
-        "right tick unhold tick right tick*21 right tick*10 unhold tick attack*12 tick*4 right tick*2 unhold "
-        "right tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 "
-        "attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick*2 unhold left tick*2 unhold "
-        "left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack "
-        "tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*26 right tick unhold tick right up "
-        "tick*22 unhold tick*2 up tick*14 right tick*25 right tick*12 unhold tick left tick*2 unhold left "
-        "tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left "
-        "tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick unhold attack "
-        "tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack "
-        "tick*3 attack tick*12 right tick*51 right tick unhold tick right tick*12 select*3 right tick*10 "
-        "right tick*4 unhold tick*7 right tick*14 right tick unhold tick attack tick*20 right tick*30 right "
-        "tick unhold tick right tick*15 right tick unhold tick right up tick*22 unhold tick*2 up tick*14 "
-        "right tick*38 select*2 right tick*9 unhold tick right tick*2 unhold right tick*2 unhold right tick*2 "
-        "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-        "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-        "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-        "unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 "
-        "right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack "
-        "tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack "
-        "tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right "
-        "tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick*2 unhold right tick*2 "
-        "unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold "
-        "attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack "
-        "tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-        "tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold "
-        "attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick*2 unhold left tick*2 unhold left "
-        "tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 "
-        "attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick*2 unhold right tick*2 "
-        "unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 "
-        "right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*46 select*2 "
-        "right tick*6 unhold tick",
-        "player final: ga=2139 gb=352 action=0 visual=0 cam=(2000,86) health=728/1024 gold=123 orbs=3 completed=true died=false intro=false"},
+        "select right tick*67 select*3 right tick*11 right tick*5 unhold tick*7 right tick unhold right "
+        "tick unhold right tick unhold right tick unhold right tick unhold attack*21 tick*15 up tick*2 "
+        "attack tick*18 right tick*5 unhold tick right tick*44 right tick unhold tick right up tick*22 "
+        "unhold tick*2 up tick*14 right tick*14 unhold attack*12 tick*4 right tick unhold right tick unhold "
+        "right tick unhold right tick unhold right tick unhold attack*11 tick*7 left tick*7 unhold tick "
+        "right tick unhold tick right tick*24 right tick*2 unhold tick right tick*25 select*3 right tick*7 "
+        "right tick unhold tick right tick*21 right tick*10 unhold tick down tick up down tick release left "
+        "tick unhold tick*75 right tick*2 unhold tick up tick attack tick left tick unhold tick*11 right "
+        "tick*26 right tick unhold tick right up tick*22 unhold tick*2 up tick*14 right tick*25 right "
+        "tick*12 unhold tick left tick*11 unhold left tick unhold left tick unhold left tick unhold left "
+        "tick unhold attack*28 tick*8 up tick*3 attack tick*19 left tick*6 unhold tick right tick*51 right "
+        "tick unhold tick right tick*12 select*3 right tick*10 right tick*4 unhold tick*7 right tick*14 "
+        "right tick unhold tick*2 right tick unhold down tick release attack tick*11 left tick*12 unhold "
+        "tick up tick*2 attack tick*18 right tick*4 unhold tick right tick*30 right tick unhold tick right "
+        "tick*15 right tick unhold tick right up tick*22 unhold tick*2 up tick*14 right tick*38 select*2 "
+        "right tick*9 unhold tick right tick*2 unhold tick right tick unhold right tick unhold down tick "
+        "right tick unhold up right tick unhold tick*56 release tick*19 up tick*2 attack tick*18 right "
+        "tick*28 unhold tick right tick*46 select*2 right tick*6 unhold tick",
+        "player final: ga=2139 gb=352 action=0 visual=0 cam=(2000,80) health=878/1024 gold=138 orbs=2 completed=true died=false intro=false"},
     {26624, "Riven Spire", 9,
-        "select right tick*105 select*2 right tick*65 right tick*13 unhold tick right tick*2 unhold right "
-        "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-        "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-        "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 "
-        "attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-        "tick*12 right tick*13 right tick unhold tick right tick*8 unhold tick right tick*14 unhold tick "
-        "right tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold "
-        "tick right tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold tick right tick*14 "
-        "unhold tick right tick*14 unhold tick unhold tick up tick*16 right tick unhold tick right up tick*16 "
-        "unhold tick*2 right tick*7 right tick unhold tick down tick release tick*14 right tick*40 right tick "
-        "unhold tick right up tick*4 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up "
-        "tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*25 left up tick*24 unhold tick*4 left tick "
-        "unhold up tick*26 left tick*34 left tick unhold tick left tick*2 unhold left tick*2 unhold left "
-        "tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick unhold attack "
-        "tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack "
-        "tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 left "
-        "tick*36 select*2 left tick*18 unhold tick left tick*2 unhold left tick*2 unhold left tick*2 unhold "
-        "left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left "
-        "tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack "
-        "tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-        "tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold "
-        "attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack "
-        "tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*6 right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-        "tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 "
-        "attack tick*3 attack tick*3 attack tick*12 right tick*29 right tick unhold tick left tick*3 left "
-        "tick unhold tick left tick*77 left tick*14 unhold tick unhold tick left up tick*16 unhold tick*2 "
-        "left tick*29 left tick unhold tick left up tick*16 unhold tick*2 right tick*5 right tick unhold tick "
-        "right up tick*16 unhold tick*2 right tick*6 right tick unhold tick left tick*2 left tick unhold tick "
-        "left up tick*16 unhold tick*2 right tick*2 right tick unhold tick right up tick*16 unhold tick*2 up "
-        "tick*14 right tick*27 right tick*5 unhold tick right tick*25 right tick*3 unhold tick*51 right "
-        "tick*45 right tick unhold tick right tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-        "tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold "
-        "attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick*2 unhold right tick*2 unhold "
-        "right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick unhold "
-        "attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick*2 unhold right tick*2 unhold "
-        "right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold "
-        "right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack "
-        "tick*3 attack tick*3 attack tick*12 right tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*12 right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-        "tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*18 right tick*8 "
-        "right tick*6 unhold tick right tick*20 right tick unhold tick right up tick*4 up tick*9 up tick*9 up "
-        "tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up "
-        "tick*9 up tick*9 up tick*25 right tick*13 right tick*3 unhold tick right tick*2 unhold right tick*2 "
-        "unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 "
-        "right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack "
-        "tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 "
-        "attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-        "tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold "
-        "attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 "
-        "attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 "
-        "left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack "
-        "tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack "
-        "tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right "
-        "tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick*2 unhold right tick*2 "
-        "unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold "
-        "attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*32 select*2 right tick*20 unhold "
-        "tick",
-        "player final: ga=1040 gb=224 action=0 visual=0 cam=(880,0) health=548/1024 gold=179 orbs=3 completed=true died=false intro=false"},
+        "select right tick*105 select*2 right tick*65 right tick*13 unhold tick*3 up tick attack tick*16 "
+        "right tick*29 unhold tick*4 up tick*2 attack tick*18 left tick unhold attack*37 tick*7 right "
+        "tick*13 right tick unhold tick right tick*8 unhold tick right tick*14 unhold tick right tick*14 "
+        "unhold tick right tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold tick right "
+        "tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold tick right tick*14 unhold tick "
+        "right tick*14 unhold tick unhold tick up tick*16 right tick unhold tick right up tick*16 unhold "
+        "tick*2 right tick*7 right tick unhold tick down tick release tick*14 right tick*40 right tick "
+        "unhold tick right up tick*4 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 "
+        "up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*25 left up tick*24 unhold tick*4 left "
+        "tick unhold up tick*26 left tick*34 left tick unhold tick left tick*5 unhold left tick unhold left "
+        "tick unhold left tick unhold left tick unhold left tick unhold attack*62 tick*8 up tick*2 attack "
+        "tick*18 left tick*8 unhold tick left tick*36 select*2 left tick*18 unhold tick*3 left tick*32 "
+        "unhold tick*3 left tick*5 unhold tick right tick unhold tick down tick down tick release right "
+        "tick unhold up tick*75 left tick*4 unhold tick up tick*2 attack tick*18 right tick*4 unhold tick "
+        "right tick*29 right tick unhold tick left tick*3 left tick unhold tick left tick*77 left tick*14 "
+        "unhold tick unhold tick left up tick*16 unhold tick*2 left tick*29 left tick unhold tick left up "
+        "tick*16 unhold tick*2 right tick*5 right tick unhold tick right up tick*16 unhold tick*2 right "
+        "tick*6 right tick unhold tick left tick*2 left tick unhold tick left up tick*16 unhold tick*2 "
+        "right tick*2 right tick unhold tick right up tick*16 unhold tick*2 up tick*14 right tick*27 right "
+        "tick*5 unhold tick right tick*25 right tick*3 unhold tick*51 right tick*39 unhold right tick "
+        "unhold down tick left tick unhold down tick release tick*59 attack*38 tick*4 right tick*13 unhold "
+        "right tick unhold down tick release attack tick*2 attack*37 tick*7 left tick*35 unhold tick right "
+        "tick unhold tick right tick*8 right tick unhold tick*3 left tick unhold tick up tick*2 attack "
+        "tick*18 right tick*7 unhold tick*3 up tick attack tick*16 right tick*13 unhold tick right tick*18 "
+        "right tick*8 right tick*6 unhold tick right tick*20 right tick unhold tick right up tick*4 up "
+        "tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 "
+        "up tick*9 up tick*9 up tick*9 up tick*9 up tick*25 right tick*14 unhold right tick unhold down "
+        "tick up right tick unhold attack tick*56 release tick*19 left tick*15 unhold tick up tick*3 attack "
+        "tick*19 right tick*5 unhold tick right tick right tick*3 unhold tick*3 up tick*2 attack tick*18 "
+        "right tick*12 unhold tick right tick*32 select*2 right tick*20 unhold tick",
+        "player final: ga=1040 gb=224 action=0 visual=0 cam=(880,0) health=824/1024 gold=188 orbs=0 completed=true died=false intro=false"},
     {27648, "Thunder Crown", 10,
-        "select right tick*50 select*2 right tick*14 unhold tick right tick unhold attack tick*3 attack "
-        "tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right "
-        "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-        "tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*27 right tick unhold tick "
-        "right tick*7 right tick unhold tick down tick release tick*14 right tick*38 right tick unhold tick "
-        "right tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 "
-        "attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 "
-        "attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick "
-        "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*16 right tick unhold tick "
-        "right up tick*4 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up "
-        "tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*25 right "
-        "tick*17 right tick*3 unhold tick right tick*2 unhold right tick unhold attack tick*3 attack tick*3 "
-        "attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-        "tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*46 "
-        "right tick unhold tick right tick*5 select*10 right tick*4 select*10 unhold tick select*10 tick*400 "
-        "select*3 right tick*21 right tick*2 unhold tick down tick release tick*2 left tick unhold tick*8 "
-        "down tick release tick*8 left tick unhold tick*68 right tick*127 select*4 right tick*12 unhold tick",
-        "player final: ga=1618 gb=320 action=0 visual=0 cam=(1520,48) health=928/1024 gold=97 orbs=4 completed=true died=false intro=false"},
+        "select right tick*50 select*2 right tick*14 unhold tick*7 down tick attack up tick*37 release "
+        "tick*16 right tick*4 unhold right tick unhold down tick release attack tick*2 attack*37 tick*7 "
+        "left tick unhold tick up tick attack tick*16 right tick*3 unhold tick right tick*27 right tick "
+        "unhold tick right tick*7 right tick unhold tick down tick release tick*14 right tick*38 right tick "
+        "unhold tick down tick up down tick release right tick unhold tick*75 right tick*8 unhold tick up "
+        "tick*2 attack tick*18 left tick*4 unhold tick right tick*16 right tick unhold tick right up tick*4 "
+        "up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up "
+        "tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*9 up tick*25 right tick*17 right "
+        "tick*3 unhold tick*5 attack*62 tick*8 right tick*10 unhold tick right tick*46 right tick unhold "
+        "tick right tick*5 select*10 right tick*4 select*10 unhold tick select*10 tick*400 select*3 attack "
+        "right tick*18 unhold right tick unhold down tick left tick unhold right tick unhold attack tick*56 "
+        "release tick*19 down tick release tick*20 right tick*90 unhold tick select*2 right tick*40 unhold "
+        "tick select*4",
+        "player final: ga=1568 gb=320 action=9 visual=9 cam=(1486,48) health=924/1024 gold=88 orbs=5 completed=true died=false intro=false"},
+};
+
+// One replay per level that walks to its first foe and then does nothing: the foe kills the
+// player standing there. It follows the level's finishing replay for its first `shared` key
+// items (the way to the first fight), then its own `rest`. The final state is pinned, and so
+// the time the foe takes.
+struct Death {
+    std::uint32_t id;
+    std::size_t shared;
+    const char* rest;
+    const char* final_state;  // the "player final" line up to its file name
+};
+
+const Death kDeaths[] = {
+    {9217, 707, "tick*849",
+        "player final: ga=1411 gb=272 action=52 visual=52 cam=(1345,0) health=0/1024 gold=0 orbs=0 completed=false died=true intro=false"},
+    {19456, 262, "tick*945",
+        "player final: ga=286 gb=708 action=52 visual=52 cam=(226,436) health=0/1024 gold=0 orbs=0 completed=false died=true intro=false"},
+    {20480, 947, "tick*3 unhold tick*725",
+        "player final: ga=946 gb=400 action=52 visual=52 cam=(886,134) health=0/1024 gold=0 orbs=0 completed=false died=true intro=false"},
+    {21504, 270, "tick*578",
+        "player final: ga=690 gb=480 action=52 visual=52 cam=(504,214) health=0/1024 gold=0 orbs=0 completed=false died=true intro=false"},
+    {22528, 87, "tick*8 unhold tick*559",
+        "player final: ga=236 gb=480 action=52 visual=52 cam=(176,214) health=0/1024 gold=0 orbs=0 completed=false died=true intro=false"},
+    {23552, 562, "tick*2 unhold tick*599",
+        "player final: ga=380 gb=852 action=52 visual=52 cam=(192,580) health=0/1024 gold=0 orbs=0 completed=false died=true intro=false"},
+    {24576, 349, "tick*3 unhold tick*588",
+        "player final: ga=546 gb=416 action=52 visual=52 cam=(486,144) health=0/1024 gold=20 orbs=1 completed=false died=true intro=false"},
+    {25600, 92, "right tick*9 unhold tick*522",
+        "player final: ga=192 gb=352 action=52 visual=52 cam=(132,86) health=0/1024 gold=0 orbs=8 completed=false died=true intro=false"},
+    {26624, 191, "right tick*23 unhold tick*600",
+        "player final: ga=444 gb=1024 action=52 visual=52 cam=(384,758) health=0/1024 gold=25 orbs=0 completed=false died=true intro=false"},
+    {27648, 77, "tick*422",
+        "player final: ga=136 gb=608 action=52 visual=52 cam=(76,342) health=0/1024 gold=0 orbs=0 completed=false died=true intro=false"},
 };
 
 const char* const kArenaKeys =
-    "select tick left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick unhold "
-    "attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 "
-    "attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-    "tick*12 right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-    "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-    "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-    "unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold "
-    "attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack "
-    "tick*3 attack tick*3 attack tick*12 right tick*2 unhold right tick*2 unhold right tick*2 unhold "
-    "right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold "
-    "right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold "
-    "right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold "
-    "right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold "
-    "right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold "
-    "right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right "
-    "tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-    "tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*2 "
-    "unhold right tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack "
-    "tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right "
-    "tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 "
-    "attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack "
-    "tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right "
-    "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-    "tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 left tick*2 "
-    "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold "
-    "attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 "
-    "attack tick*3 attack tick*12 left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick*2 unhold left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 "
-    "left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left tick unhold attack "
-    "tick*3 attack tick*3 attack tick*3 attack tick*12 left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 "
-    "unhold left tick*2 unhold left tick*2 unhold left tick unhold attack tick*3 attack tick*3 attack "
-    "tick*3 attack tick*6 left tick*2 unhold left tick*2 unhold left tick*2 unhold left tick*2 unhold "
-    "left tick*2 unhold left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 left "
-    "tick*2 unhold left tick*2 unhold left tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-    "tick*6 left tick*2 unhold left tick*2 unhold left tick unhold attack tick*3 attack tick*3 attack "
-    "tick*3 attack tick*6 left tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 left "
-    "tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*2 unhold right "
-    "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-    "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-    "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-    "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-    "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-    "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-    "tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick "
-    "unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*2 unhold right tick*2 "
-    "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-    "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-    "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-    "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 "
-    "attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack tick*3 attack "
-    "tick*3 attack tick*12 right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-    "unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 "
-    "unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 "
-    "right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*12 right tick*2 unhold right "
-    "tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right tick*2 unhold right "
-    "tick*2 unhold right tick*2 unhold right tick unhold attack tick*3 attack tick*3 attack tick*3 attack "
-    "tick*6 right tick unhold attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold "
-    "attack tick*3 attack tick*3 attack tick*3 attack tick*6 right tick unhold attack tick*3 attack "
-    "tick*3 attack tick*3 attack tick*12";
+    "select tick left tick*11 unhold left tick unhold left tick unhold left tick unhold left tick "
+    "unhold left tick unhold attack*46 tick*4 right tick*20 unhold right tick unhold down tick down "
+    "tick release right tick unhold tick*53 right tick*39 unhold right tick unhold down tick release "
+    "attack tick*2 attack*28 tick*6 right tick*4 unhold left tick*2 unhold right tick*2 unhold attack*8 "
+    "tick*6 attack*4 tick*4 attack*9 tick*6 attack*4 tick*4 attack*9 tick*6 right tick unhold right "
+    "tick unhold right tick unhold right tick unhold tick right tick unhold tick right tick unhold tick "
+    "right tick unhold down tick left tick unhold down tick release attack tick*73 left tick*16 unhold "
+    "right tick unhold right tick unhold attack*22 tick*4 left tick*23 unhold down tick release up down "
+    "tick release tick*53 left tick*31 unhold left tick unhold left tick unhold left tick unhold left "
+    "tick unhold left tick unhold attack*46 tick*4 left tick*45 unhold down tick release attack tick*2 "
+    "attack*28 tick*6 left tick*8 unhold down tick release attack tick*2 left tick unhold left tick "
+    "unhold left tick unhold left tick unhold left tick unhold left tick unhold attack*62 tick*7 right "
+    "tick*31 unhold right tick unhold right tick unhold right tick unhold right tick unhold right tick "
+    "unhold attack*46 tick*4 left tick*21 unhold attack*4 tick*4 left tick unhold left tick unhold "
+    "attack*4 tick*4 attack tick*6 attack*4 tick attack*8 tick*6 left tick unhold left tick unhold "
+    "attack*11 tick*6 left tick unhold left tick unhold left tick unhold left tick unhold attack*20 "
+    "tick*7 right tick*55 left tick*8 unhold left tick unhold down tick release right tick unhold down "
+    "tick release tick*53 left tick*36 unhold left tick unhold left tick unhold left tick unhold left "
+    "tick unhold left tick unhold attack*28 tick*6 left tick*2 unhold left tick unhold left tick unhold "
+    "down tick release down tick release left tick unhold right tick unhold tick*95 right tick*16 "
+    "unhold left tick unhold left tick unhold attack*28 tick*6 right tick*42 unhold right tick unhold "
+    "down tick right tick unhold down tick release tick*53 right tick*34 unhold tick right tick unhold "
+    "right tick unhold down tick up left tick unhold tick*37 release tick*16 right tick*15 unhold right "
+    "tick unhold down tick release attack tick*2 attack*28 tick*6 right tick*12 unhold right tick "
+    "unhold attack*12 tick*6 right tick unhold attack*4 tick*4 attack*8 tick*6 right tick unhold "
+    "attack*4 tick*4 attack*8 tick*6 right tick unhold right tick unhold right tick unhold down tick "
+    "release up right tick unhold down tick release tick*73 left tick*17 unhold right tick unhold right "
+    "tick unhold attack*20 tick*6 left tick*23 unhold left tick unhold down tick release attack right "
+    "tick unhold tick*53 left tick*20";
 
 // "tick*3" becomes "tick,tick,tick"; items are separated by spaces.
 std::string expand_keys(std::string_view spec) {
@@ -471,6 +355,23 @@ std::string final_state(const std::string& out) {
     return {};
 }
 
+// The level's finishing replay for its first `shared` key items, then `rest`.
+testing_support::RunResult replay_after(std::uint32_t id, std::size_t shared, std::string_view rest,
+                                        const std::string& prefix) {
+    const auto finishing =
+        std::find_if(std::begin(kReplays), std::end(kReplays), [&](const Replay& r) { return r.id == id; });
+    std::vector<std::string> items;
+    if (finishing != std::end(kReplays)) {
+        std::istringstream in(expand_keys(finishing->keys));
+        for (std::string item; items.size() < shared && std::getline(in, item, ',');) items.push_back(item);
+    }
+    EXPECT_EQ(items.size(), shared) << "level " << id << "'s finishing replay is shorter";
+    std::string keys;
+    for (const auto& item : items) keys += item + ",";
+    keys += expand_keys(rest);
+    return run_game_exe({demo_dir().string(), "--play", std::to_string(id), keys, prefix}, {}, {"STORMREND_SEED=1"});
+}
+
 class DemoLevelReplay : public ::testing::TestWithParam<Replay> {};
 
 TEST_P(DemoLevelReplay, FinishesTheLevel) {
@@ -489,6 +390,128 @@ TEST_P(DemoLevelReplay, FinishesTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, DemoLevelReplay, ::testing::ValuesIn(kReplays),
                          [](const ::testing::TestParamInfo<Replay>& info) { return "Level" + std::to_string(info.param.id); });
+
+class DemoLevelDeath : public ::testing::TestWithParam<Death> {};
+
+TEST_P(DemoLevelDeath, StandingStillBeforeTheFirstFoeKills) {
+    const Death& level = GetParam();
+    TempDir work;
+    const auto run = replay_after(level.id, level.shared, level.rest, (work / "end").string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = lines_of(run.out);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("YOU ARE DEAD"); }),
+              1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("LEVEL COMPLETE"); }),
+              0);
+    EXPECT_EQ(final_state(run.out), level.final_state);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, DemoLevelDeath, ::testing::ValuesIn(kDeaths),
+                         [](const ::testing::TestParamInfo<Death>& info) { return "Level" + std::to_string(info.param.id); });
+
+// A guard on a gate's chain: Down beside the chain seizes the guard while it lives, so the gate
+// opens only once the guard is beaten. The key lists walk to the chain past the living guard,
+// press Down twice and walk on into the gate. In the last level the approach's own gate has a
+// lever of its own, pulled on the way.
+TEST(DemoLevelGuard, AGateOpensOnlyOnceItsGuardIsBeaten) {
+    struct Case {
+        std::uint32_t id;
+        std::size_t shared;   // key items the way the finishing replay goes, to the guard
+        const char* rest;     // then past the guard to the chain, Down twice, and on to the gate
+        std::int32_t gate_x;  // the gate's left edge
+        int levers_before;    // levers pulled on the way to the guard
+    };
+    const Case cases[] = {
+        {9217, 707,
+         "right tick*2 unhold tick up tick*3 attack tick*19 down tick release tick*30 down tick release "
+         "tick*30 right up tick*20 unhold tick right tick*100 unhold tick",
+         93 * 16, 0},
+        {27648, 1272,
+         "tick up tick*2 attack tick*18 right tick*27 unhold tick*7 down tick release tick*80 down tick "
+         "release tick*80 right tick*150 unhold tick",
+         92 * 16, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        TempDir work;
+        const auto run = replay_after(c.id, c.shared, c.rest, (work / "end").string());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto lines = lines_of(run.out);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.starts_with("lever pulled"); }),
+                  c.levers_before);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.starts_with("LEVEL COMPLETE"); }),
+                  0);
+        const std::regex pose(R"(player final: ga=(-?\d+) .*)");
+        std::smatch m;
+        const std::string last = final_state(run.out);
+        ASSERT_TRUE(std::regex_match(last, m, pose)) << last;
+        EXPECT_LT(std::stoi(m[1]), c.gate_x) << "the player got past the gate";
+    }
+    // The finishing replay of the last level seizes Caldus, the big class-13 foe, and finishes
+    // him, pulls the chain (the second lever of the level) and walks through.
+    const Replay& last = kReplays[std::size(kReplays) - 1];
+    ASSERT_EQ(last.id, 27648u);
+    TempDir work;
+    const auto run = replay(last.id, last.keys, (work / "end").string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = lines_of(run.out);
+    const std::regex boss(R"(  enemy (\d+): type 13 .* health=-?\d+/240 ef=2)");
+    std::smatch m;
+    std::string caldus;
+    for (const auto& line : lines)
+        if (std::regex_match(line, m, boss)) caldus = m[1];
+    ASSERT_NE(caldus, "") << "Caldus still stands at the end";
+    const auto at = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) - lines.begin(); };
+    const auto finished = at("finisher kills enemy " + caldus);
+    const auto complete = at("LEVEL COMPLETE: next level index 10");
+    EXPECT_LT(finished, complete) << "the level ended before Caldus fell";
+    EXPECT_LT(complete, static_cast<std::ptrdiff_t>(lines.size()));
+    EXPECT_EQ(std::count_if(lines.begin() + finished, lines.begin() + complete,
+                            [](const std::string& l) { return l.starts_with("lever pulled"); }),
+              1);
+}
+
+// The first level's water pit is forgiving: a jump from any place on the last 20 pixels of the
+// step before it lands on the far bank, and one from further back catches the bank's edge.
+TEST(DemoLevelTeaching, TheFirstPitIsClearedFromTheEndOfTheStep) {
+    // Onto the step (the replay's way), then a walk back or on, a turn to the right and the jump.
+    const std::string onto_step =
+        "select right tick*64 select*2 right tick*8 unhold tick right up tick*14 unhold tick*6 ";
+    const std::regex pose(R"(tick: ga=(-?\d+) gb=(-?\d+) action=(\d+) .*)");
+    int landed = 0, caught = 0;
+    for (int offset = -32; offset <= 12; offset += 4) {
+        SCOPED_TRACE(offset);
+        std::string walk;
+        if (offset < 0) walk = "left tick*" + std::to_string(-offset / 4 + 1) + " unhold tick right tick unhold tick ";
+        if (offset > 0) walk = "right tick*" + std::to_string(offset / 4 + 1) + " unhold tick ";
+        TempDir work;
+        const auto before = replay(9217, onto_step + walk, (work / "before").string());
+        const auto after = replay(9217, onto_step + walk + "right up tick*30 unhold tick*12", (work / "after").string());
+        ASSERT_EQ(before.status, 0) << before.err;
+        ASSERT_EQ(after.status, 0) << after.err;
+        std::smatch m;
+        const std::string from_line = final_state(before.out), end_line = final_state(after.out);
+        const std::regex final_pose(R"(player final: ga=(-?\d+) gb=(-?\d+) action=(\d+) .*)");
+        ASSERT_TRUE(std::regex_match(from_line, m, final_pose)) << from_line;
+        const int from = std::stoi(m[1]);
+        ASSERT_EQ(std::stoi(m[2]), 23 * 16) << "not on the step";
+        ASSERT_TRUE(std::regex_match(end_line, m, final_pose)) << end_line;
+        const int end_x = std::stoi(m[1]), end_y = std::stoi(m[2]), action = std::stoi(m[3]);
+        const bool on_bank = end_y == 23 * 16 && end_x >= 22 * 16;
+        if (from >= 20 * 16 - 22) {
+            EXPECT_TRUE(on_bank) << "a jump from " << from << " missed the far bank: " << end_line;
+            ++landed;
+        } else {
+            EXPECT_TRUE(on_bank || action == 37) << "a jump from " << from << " fell into the pit: " << end_line;
+            if (!on_bank) ++caught;
+        }
+    }
+    EXPECT_GE(landed, 5);
+    EXPECT_GE(caught, 1);
+}
 
 TEST(DemoArena, FoesOfEveryClassFallAndThePlayerLasts) {
     TempDir work;

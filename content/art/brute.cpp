@@ -159,7 +159,7 @@ std::vector<Piece> pieces_of(const Style& st, const PaletteArray& pal) {
     for (const auto& p : poses()) out.push_back(cropped(piece_at(render(brute_scene(p, st), w, h, pal), 0, 0)));
     // Effects are drawn around the feet; moved to the same corner.
     const float s = st.scale;
-    Piece effects[] = {shock_piece({12 * s, 0}, 15 * s, 3.5f * s, st.rune, pal), dust_piece({2 * s, 0}, 30 * s, 21, pal),
+    Piece effects[] = {shock_piece({18 * s, 0}, 21 * s, 3.5f * s, st.rune, pal), dust_piece({2 * s, 0}, 30 * s, 21, pal),
                        smoke_piece({0, 0}, 18 * s, 26 * s, 29, st.stone, pal)};
     for (auto& e : effects) {
         e.anchor_x += w / 2;

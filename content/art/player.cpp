@@ -42,8 +42,8 @@ void blade(Figure& f, Vec hand, Vec g, float length, bool back) {
 
 void hammer(Figure& f, Vec hand, Vec g) {
     const Vec perp{-g.y, g.x};
-    f.capsule(hand - g * 4.0f, hand + g * 13.0f, 1.35f, 1.35f, kLeather);
-    const Vec c = hand + g * 13.0f;
+    f.capsule(hand - g * 4.0f, hand + g * 10.0f, 1.35f, 1.35f, kLeather);
+    const Vec c = hand + g * 10.0f;
     Part& head = f.polygon({c - perp * 5.0f - g * 3.2f, c + perp * 5.0f - g * 3.2f, c + perp * 5.0f + g * 3.2f,
                             c - perp * 5.0f + g * 3.2f},
                            kRampStone);
@@ -176,7 +176,7 @@ Pose walk(int k) {
     static constexpr Limb kStride[8] = {{26, 12}, {16, 4}, {3, -3}, {-12, -14}, {-24, -30}, {-12, -58}, {12, -30}, {28, -4}};
     const Limb front = kStride[k % 8], back = kStride[(k + 4) % 8];
     const float swing = std::sin(static_cast<float>(k) * 3.14159265f / 4.0f);
-    Pose p = make(8, {18 - 22 * swing, 70 - 15 * swing}, {-8 + 24 * swing, 30 + 20 * swing}, front, back, 125 - 10 * swing,
+    Pose p = make(8, {18 - 22 * swing, 70 - 15 * swing}, {-8 + 24 * swing, 30 + 20 * swing}, front, back, 168 - 8 * swing,
                   -35 + 15 * swing);
     p.sway = 0.45f;
     p = grounded(p);
@@ -186,8 +186,8 @@ Pose walk(int k) {
 Pose pose_of(PlayerFrame f) {
     Pose p;
     switch (f) {
-    case kPfIdle0: return stand(4, {22, 80}, {-18, 25}, {12, 3}, {-10, -5}, 140, -40);
-    case kPfIdle1: return stand(6, {24, 74}, {-16, 20}, {12, 2}, {-10, -6}, 134, -44);
+    case kPfIdle0: return stand(4, {22, 80}, {-18, 25}, {12, 3}, {-10, -5}, 172, -40);
+    case kPfIdle1: return stand(6, {24, 74}, {-16, 20}, {12, 2}, {-10, -6}, 168, -44);
     case kPfWalk0: case kPfWalk1: case kPfWalk2: case kPfWalk3:
     case kPfWalk4: case kPfWalk5: case kPfWalk6: case kPfWalk7: return walk(static_cast<int>(f - kPfWalk0));
     case kPfJumpCrouch: return stand(18, {10, 40}, {-30, -10}, {60, -10}, {-15, -60}, 110, -60);
@@ -387,7 +387,7 @@ Piece effect(PlayerFrame f) {
     case kPfFxSlashDown: return arc_piece({3, -30}, 17, 185, 45, 6);
     case kPfFxSlashCircle: return arc_piece({2, -24}, 19, -170, 175, 4);
     case kPfFxSweep: return arc_piece({2, -28}, 22, -60, 95, 6, kRampBolt, kRampGold);
-    case kPfFxSmash: return shock_piece({26, 0}, 14, 3.5f);
+    case kPfFxSmash: return shock_piece({20, 0}, 11, 3.5f);
     case kPfFxBolt0: return bolt_piece({14, -27}, {44, -24}, 3.0f, 11);
     case kPfFxBolt1: return bolt_piece({14, -27}, {46, -28}, 3.5f, 23);
     case kPfFxBolt2: return bolt_piece({14, -27}, {42, -21}, 3.0f, 37);

@@ -151,14 +151,14 @@ Pose pose_of(ThrallFrame f, float hunch) {
     };
     Pose p;
     switch (f) {
-    case kTfIdle0: p = stand(hunch, {30, 75}, {10, 35}, {22, -2}, {-10, -22}, 150); p.head = -14; return p;
-    case kTfIdle1: p = stand(hunch + 3, {26, 68}, {8, 30}, {22, -4}, {-10, -24}, 142); p.head = -10; return p;
+    case kTfIdle0: p = stand(hunch, {12, 45}, {10, 35}, {22, -2}, {-10, -22}, 205); p.head = -14; return p;
+    case kTfIdle1: p = stand(hunch + 3, {10, 40}, {8, 30}, {22, -4}, {-10, -24}, 200); p.head = -10; return p;
     case kTfWalk0: case kTfWalk1: case kTfWalk2: case kTfWalk3:
     case kTfWalk4: case kTfWalk5: case kTfWalk6: case kTfWalk7: {
         static constexpr Limb kStride[8] = {{28, 6}, {18, 0}, {4, -10}, {-10, -22}, {-20, -36}, {-6, -60}, {14, -34}, {30, -8}};
         const int k = static_cast<int>(f - kTfWalk0);
         const float swing = std::sin(static_cast<float>(k) * 3.14159265f / 4.0f);
-        p = stand(hunch + 4, {30 - 14 * swing, 70}, {10 + 16 * swing, 35}, kStride[k], kStride[(k + 4) % 8], 150);
+        p = stand(hunch + 4, {14 - 8 * swing, 45}, {10 + 16 * swing, 35}, kStride[k], kStride[(k + 4) % 8], 205);
         p.head = -14;
         p.sway = 0.4f;
         return p;
@@ -190,8 +190,8 @@ Pose pose_of(ThrallFrame f, float hunch) {
 
 Piece effect(ThrallFrame f, const Look& look) {
     switch (f) {
-    case kTfFxSwing: return arc_piece({4, -24}, 17, 210, 110, 5, kRampBone, look.cloak);
-    case kTfFxChop: return arc_piece({4, -26}, 18, 190, 60, 6, kRampBone, look.cloak);
+    case kTfFxSwing: return arc_piece({10, -24}, 25, 210, 110, 5, kRampBone, look.cloak);
+    case kTfFxChop: return arc_piece({10, -26}, 25, 190, 60, 6, kRampBone, look.cloak);
     case kTfFxDust: return dust_piece({0, 0}, 18, 4);
     case kTfFxMist0: return smoke_piece({0, 0}, 20, 18, 3, Ramp{kNight0, 5});
     case kTfFxMist1: return smoke_piece({0, 0}, 22, 32, 8, Ramp{kNight0, 5});

@@ -136,7 +136,11 @@ Pose pose_of(WispFrame f) {
 
 Piece effect(WispFrame f, const Look& look) {
     switch (f) {
-    case kWfFxSpark: return spark_piece(staff_tip(solve(kWispBody, pose_of(kWfCast1))), 6, 17, look.orb);
+    case kWfFxSpark: {
+        // The spark leaps off the staff toward its mark, as far as the wisp's blows reach.
+        const Vec tip = staff_tip(solve(kWispBody, pose_of(kWfCast1)));
+        return spark_piece({tip.x + 8, tip.y + 4}, 8, 17, look.orb);
+    }
     case kWfFxBolt: {
         const Vec from = staff_tip(solve(kWispBody, pose_of(kWfStorm1)));
         return bolt_piece(from, {from.x + 14, -1}, 2.5f, 41, look.orb);

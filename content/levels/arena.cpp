@@ -4,6 +4,7 @@
 // Raiders at both ends of the floor and on the two raised platforms, seers in the middle, golems
 // in the corners and a brute on the east platform. The delays are staggered so that the hall
 // refills while the player fights.
+#include "levels/difficulty.hpp"
 #include "levels/levels.hpp"
 
 namespace stormrend_oathfall_pc::demo::levels {
@@ -52,16 +53,16 @@ LevelSource arena() {
     };
     l.marks = {
         {'P', {spawn()}},
-        {'a', {light({.health = 8, .damage = 6, .orbs = 10, .lives = 7, .delay = 4, .patrols = true})}},
-        {'e', {light({.health = 8, .damage = 6, .orbs = 10, .lives = 7, .delay = 5, .patrols = true, .face_left = true})}},
-        {'c', {light({.health = 8, .damage = 6, .orbs = 10, .lives = 7, .delay = 7})}},
-        {'d', {light({.health = 8, .damage = 6, .orbs = 10, .lives = 7, .delay = 8, .face_left = true})}},
-        {'s', {medium({.health = 14, .damage = 8, .orbs = 20, .lives = 7, .delay = 6, .patrols = true})}},
-        {'t', {medium({.health = 14, .damage = 8, .orbs = 20, .lives = 7, .delay = 9, .patrols = true, .face_left = true})}},
-        {'u', {medium({.health = 14, .damage = 8, .orbs = 20, .lives = 7, .delay = 11})}},
-        {'g', {heavy({.health = 22, .damage = 10, .orbs = 30, .lives = 7, .delay = 10})}},
-        {'h', {heavy({.health = 22, .damage = 10, .orbs = 30, .lives = 7, .delay = 12, .face_left = true})}},
-        {'G', {heavy({.health = 10, .damage = 12, .orbs = 50, .lives = 7, .delay = 15, .face_left = true, .big = true})}},
+        {'a', {light(with(kFoes[kArenaFoes].light, {.orbs = 10, .lives = 7, .delay = 4, .patrols = true}))}},
+        {'e', {light(with(kFoes[kArenaFoes].light, {.orbs = 10, .lives = 7, .delay = 5, .patrols = true, .face_left = true}))}},
+        {'c', {light(with(kFoes[kArenaFoes].light, {.orbs = 10, .lives = 7, .delay = 7}))}},
+        {'d', {light(with(kFoes[kArenaFoes].light, {.orbs = 10, .lives = 7, .delay = 8, .face_left = true}))}},
+        {'s', {medium(with(kFoes[kArenaFoes].medium, {.orbs = 20, .lives = 7, .delay = 6, .patrols = true}))}},
+        {'t', {medium(with(kFoes[kArenaFoes].medium, {.orbs = 20, .lives = 7, .delay = 9, .patrols = true, .face_left = true}))}},
+        {'u', {medium(with(kFoes[kArenaFoes].medium, {.orbs = 20, .lives = 7, .delay = 11}))}},
+        {'g', {heavy(with(kFoes[kArenaFoes].heavy, {.orbs = 30, .lives = 7, .delay = 10}))}},
+        {'h', {heavy(with(kFoes[kArenaFoes].heavy, {.orbs = 30, .lives = 7, .delay = 12, .face_left = true}))}},
+        {'G', {heavy(with(kFoes[kArenaFoes].big, {.orbs = 50, .lives = 7, .delay = 15, .face_left = true, .big = true}))}},
         {'T', {deco(decor::kTorch)}},
         {'F', {deco(decor::kBanner)}},
         {'B', {deco(decor::kBrazier)}},

@@ -1,9 +1,16 @@
 // The first level (resource 9217), the Drowned Gate: walking, jumping, catching ledges.
 //
-// A meadow by the flooded ruins. A low step and a water-filled pit teach the jump; a wall three
-// stones high teaches catching its edge; a row of sunken pillars asks for jumps in a row (a fall
-// only means wading back to the bank at their left); a wall five stones high needs the second
-// jump. On the high ruins a single raider waits before the gate, with a waystone before it.
+// A meadow by the flooded ruins. A low step and a water-filled pit two cells wide teach the jump:
+// any jump from the last 20 pixels of the step clears the pit, and one from further back still
+// catches the far bank's edge. A wall three stones high teaches catching its edge; a row of
+// sunken pillars asks for jumps in a row (a fall only means wading back to the bank at their
+// left); a wall five stones high is where the second jump is taught (its edge can also be
+// caught). On the high ruins a raider keeps a ditch before the gate, with a waystone before it:
+// the gate's chain lies in the ditch under his feet, and Down beside it seizes him while he
+// lives, so the gate opens only once he is beaten. The ditch is three cells wide and one deep:
+// from its edges the chain is out of reach and he is out of the blades' reach, so the fight
+// happens in it. A stone gatehouse above the gate keeps anyone from climbing over.
+#include "levels/difficulty.hpp"
 #include "levels/levels.hpp"
 
 namespace stormrend_oathfall_pc::demo::levels {
@@ -21,26 +28,26 @@ LevelSource drowned_gate() {
         ".....o....................................................................................,,,...............SSSS",
         "............................................,,,.............................................................SSSS",
         "....................,,......................................................................................SSSS",
-        "......................................................................,,.......bbbbb|bbbbbbbbb|bbbbb........SSSS",
-        "...............................................................................bbbBb|bbbbbbbbb|bbBbb........SSSS",
-        "...............................................................................bbbbb|bbbbbbbbb|bbbbb........SSSS",
-        "...............................................................................bbbbb|bbbnnbbbb|bbbbb........SSSS",
-        "...............................................................................bbbbb|bbbbbbbbb|bbbbb........SSSS",
-        ".................................b|bbbb|b......................................bbbbb|bbbbbbbbb|bbbbb........SSSS",
-        ".................................b|Bbbb|b......................................bbbbb|bbbbTbbbb|bbbbT.....T..SSSS",
+        "......................................................................,,.......bbbbb|bbbbbbbbS|bbbbb........SSSS",
+        "...............................................................................bbbBb|bbbbbbbbS|bbBbb........SSSS",
+        "...............................................................................bbbbb|bbbbbbbbS|bbbbb........SSSS",
+        "...............................................................................bbbbb|bbbnnbbbS|bbbbb........SSSS",
+        "...............................................................................bbbbb|bbbbbbbbS|bbbbb........SSSS",
+        ".................................b|bbbb|b......................................bbbbb|bbbbbbbbS|bbbbb........SSSS",
+        ".................................b|Bbbb|b......................................bbbbb|bbbbTbbbS|bbbbT.....T..SSSS",
         ".................................b|bbbb|b......................................bbbbb|bbbbbbbbb|bbbbb........SSSS",
         ".................................b|bnnb|b......................................bbbbb|bbbbbbbbb|bbbbb........SSSS",
-        ".................................b|bbbb|b....................................C.b4bbb|babbbbkbb|bFbbbEEAEE.N.SSSS",
-        ".................................b|bbbb|b................mm................SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
+        ".................................b|bbbb|b....................................C.b4bbb|b5bbbbkbG|bFbbbEEAEE.N.SSSS",
+        ".................................b|bbbb|b................mm................SSSSSSSSSSSSSbabSSSSSSSSSSSSSSSSSSSSS",
         "...................mmmmm.....mmmmb|bbbb|b..............mmmmmmm.............SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
         "..................mmmmmmmmmmmmmmmb|bbbb|b.............mmmmmmmmmII..mm......SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
         "................mmmmmmmmmmmmmmmmxb|bTbb|k...........mmmmmmmmmmmIImmmmmmm...SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
         "mmmmmmmmm......mmmmmmmmmmmmmmmmSSSSSSSSSSS.mmmmmmmmmmmIImmmIImmIImmmRm3hmu.SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
         "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmSSSSSSSSSSSSSmmmmmmmmmmIImmmIImmIImm########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
         "mmmmmmmmmmmmmmmmmUjjmmmmum2mummSSSSSSSSSSSSSSSmmmmIImmIImmmIImmIImm########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
-        "mmmPmmtmmugm>m1jj###mmm########SSSSSSSSSSSSSSSmhmmIImmIImmmIImmIImm########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
-        "####################mmm########SSSSSSSSSSSSSSS###mIImmIImmmIImmIImm########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
-        "####################www########SSSSSSSSSSSSSSS###wIIwwIIwwwIIwwIIww########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
+        "mmmPmmtmmugm>m1jj###mm#########SSSSSSSSSSSSSSSmhmmIImmIImmmIImmIImm########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
+        "####################mm#########SSSSSSSSSSSSSSS###mIImmIImmmIImmIImm########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
+        "####################ww#########SSSSSSSSSSSSSSS###wIIwwIIwwwIIwwIIww########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
         "###############################SSSSSSSSSSSSSSS###WIIWWIIWWWIIWWIIWW########SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
         "###############################SSSSSSSSSSSSSSS#############################SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
         "###############################SSSSSSSSSSSSSSS#############################SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
@@ -71,7 +78,11 @@ LevelSource drowned_gate() {
         {'E', {script(story::kGateExit)}},
         {'A', {script(story::kGateExit), deco(decor::kExitArch, 0)}},
         {'C', {checkpoint()}},
-        {'a', {light({.health = 6, .damage = 6, .orbs = 12, .patrols = true, .face_left = true})}},
+        // The raider keeps the ditch before the gate and stands on the gate's chain: while he
+        // lives, Down beside the chain seizes him instead of pulling it.
+        {'a', {all({light(with(kFoes[0].light, {.orbs = 12, .face_left = true})), lever({1})})}},
+        {'5', {script(story::kGateChain)}},
+        {'G', {door(1, 0, false)}},
         {'t', {deco(decor::kDeadTree, 0)}},
         {'u', {deco(decor::kTuft)}},
         {'h', {deco(decor::kBush)}},

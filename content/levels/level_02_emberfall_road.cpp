@@ -5,6 +5,7 @@
 // stones apart, zigzag up to a ridge: jump up through them. The ridge ends in an old mine shaft
 // floored with planks every four stones; Down drops through each, into the tunnel that leads on.
 // Three raiders, one on each level, and a waystone on the ridge and in the tunnel.
+#include "levels/difficulty.hpp"
 #include "levels/levels.hpp"
 
 namespace stormrend_oathfall_pc::demo::levels {
@@ -92,7 +93,7 @@ LevelSource emberfall_road() {
         {'E', {script(story::kRoadExit)}},
         {'A', {script(story::kRoadExit), deco(decor::kExitArch, 0)}},
         {'C', {checkpoint()}},
-        {'a', {light({.health = 8, .damage = 6, .orbs = 12, .patrols = true, .face_left = true})}},
+        {'a', {light(with(kFoes[1].light, {.orbs = 12, .patrols = true, .face_left = true}))}},
         {'t', {deco(decor::kDeadTree, 0)}},
         {'u', {deco(decor::kTuft)}},
         {'h', {deco(decor::kBush)}},

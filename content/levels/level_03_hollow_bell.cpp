@@ -1,9 +1,12 @@
 // The third level (resource 20480), the Hollow Bell: crates to push, pull and climb.
 //
-// The wardens' bell tower, climbed floor by floor. A crate pushed against the first step makes
-// a stair; a crate pressed into the corner of a sunken room must be pulled out, walked around and
-// pushed to the far wall; a tall crate with rungs is pushed against the shelf below the bell
-// chamber and climbed. Two raiders keep the bell.
+// The wardens' bell tower, climbed floor by floor. The first room is sunk nine stones below the
+// step out of it, one more than a second jump from its floor reaches: the crate pushed against
+// the step, climbed, and a second jump from its top are the only way up. A crate pressed into the
+// corner of a sunken room must be pulled out, walked around and pushed to the far wall; a tall
+// crate with rungs is pushed against the shelf below the bell chamber and climbed. Two raiders
+// keep the bell.
+#include "levels/difficulty.hpp"
 #include "levels/levels.hpp"
 
 namespace stormrend_oathfall_pc::demo::levels {
@@ -50,7 +53,11 @@ LevelSource hollow_bell() {
         "ZZbbbbbbbbb|bbbbbbbbbSSSSSSbwwwwwwwwbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
         "ZZbTbbbbbbb|bbbbbbbbbSSSSSSbwwwwwwwwbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
         "ZZbbbbbbbbb|bbbbbbbbbSSSSSSbwwwwwwwwbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
-        "ZZbbPbbb1jjjXbbbbrbbbSSSSSSXwcwwwwkwbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbSSSSSSXwcwwwwkwbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbbbbbbbbb|bbbbbbbbbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
+        "ZZbbPbbb1jjjXbbbbrbbbSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
         "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
         "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
         "ZZSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSZZ",
@@ -78,7 +85,7 @@ LevelSource hollow_bell() {
         {'C', {checkpoint()}},
         {'X', {box(0, false)}},
         {'Y', {box(2, true)}},
-        {'a', {light({.health = 8, .damage = 6, .orbs = 12, .patrols = true, .face_left = true})}},
+        {'a', {light(with(kFoes[2].light, {.orbs = 12, .patrols = true, .face_left = true}))}},
         {'L', {deco(decor::kBell, 0)}},
         {'T', {deco(decor::kTorch)}},
         {'r', {deco(decor::kCrates)}},

@@ -5,6 +5,7 @@
 // second by a plate in the path. The third gate's lever stands on a glass mound climbed by its
 // vines. The sluice chamber's floor is a trap: stepping on it shuts the gate behind you while
 // raiders attack, and the lever at the far end opens both gates.
+#include "levels/difficulty.hpp"
 #include "levels/levels.hpp"
 
 namespace stormrend_oathfall_pc::demo::levels {
@@ -88,7 +89,7 @@ LevelSource glass_marsh() {
         {'Q', {rect_trigger(5, 4, 4, 1)}},
         {'V', {lever({4, 5})}},
         {'O', {door(5, 0, false)}},
-        {'a', {light({.health = 8, .damage = 6, .orbs = 12, .patrols = true, .face_left = true})}},
+        {'a', {light(with(kFoes[3].light, {.orbs = 12, .patrols = true, .face_left = true}))}},
         {'u', {deco(decor::kReeds)}},
         {'T', {deco(decor::kTorch)}},
         {'e', {deco(decor::kCrystals)}},

@@ -7,6 +7,7 @@
 // A ladder leads up to the second tunnel; its threshold is a respawn trigger that gives every
 // foe its lives back and calls the golems, if they still stand, into the colossus hall, where the
 // rooted colossus (big and never falling) waits before the way out.
+#include "levels/difficulty.hpp"
 #include "levels/levels.hpp"
 
 namespace stormrend_oathfall_pc::demo::levels {
@@ -85,17 +86,17 @@ LevelSource ironroot_mines() {
         {'E', {script(story::kMinesExit)}},
         {'A', {script(story::kMinesExit), deco(decor::kExitArch, 0)}},
         {'C', {checkpoint()}},
-        {'a', {light({.health = 8, .damage = 7, .orbs = 12, .lives = 1, .delay = 8, .patrols = true, .face_left = true,
-                      .respawn_point = 0})}},
-        {'b', {light({.health = 8, .damage = 7, .orbs = 12, .lives = 1, .delay = 8, .face_left = true,
-                      .respawn_point = 1})}},
-        {'s', {medium({.health = 14, .damage = 8, .orbs = 24, .face_left = true})}},
-        {'g', {heavy({.health = 22, .damage = 10, .orbs = 30, .face_left = true, .respawn_point = 2})}},
-        {'G', {heavy({.health = 10, .damage = 10, .orbs = 40, .patrols = true, .face_left = true, .respawn_point = 3,
-                      .big = true})}},
-        {'r', {light({.health = 8, .damage = 7, .orbs = 12, .lives = 2, .delay = 6, .patrols = true, .face_left = true}),
+        {'a', {light(with(kFoes[4].light, {.orbs = 12, .lives = 1, .delay = 8, .patrols = true, .face_left = true,
+                      .respawn_point = 0}))}},
+        {'b', {light(with(kFoes[4].light, {.orbs = 12, .lives = 1, .delay = 8, .face_left = true,
+                      .respawn_point = 1}))}},
+        {'s', {medium(with(kFoes[4].medium, {.orbs = 24, .face_left = true}))}},
+        {'g', {heavy(with(kFoes[4].heavy, {.orbs = 30, .face_left = true, .respawn_point = 2}))}},
+        {'G', {heavy(with(kFoes[4].big, {.orbs = 40, .patrols = true, .face_left = true, .respawn_point = 3,
+                      .big = true}))}},
+        {'r', {light(with(kFoes[4].light, {.orbs = 12, .lives = 2, .delay = 6, .patrols = true, .face_left = true})),
                deco(decor::kLantern)}},
-        {'O', {heavy({.health = 14, .damage = 12, .orbs = 60, .face_left = true, .big = true, .rooted = true})}},
+        {'O', {heavy(with(kFoes[4].big, {.orbs = 60, .face_left = true, .big = true, .rooted = true}))}},
         {'W', {respawn_trigger({{2, {108, 20}}, {3, {112, 20}}})}},
         {'f', {deco(decor::kCobweb)}},
         {'u', {deco(decor::kTuft)}},

@@ -5,6 +5,7 @@
 // jump, an edge to catch. A waystone on every landing means a fall or a lost fight only costs
 // the last stretch. Camera zones look down over the first drop and up the last climb; the props
 // of the watch (solid statues and crates) hold the view to one side while they are in sight.
+#include "levels/difficulty.hpp"
 #include "levels/levels.hpp"
 
 namespace stormrend_oathfall_pc::demo::levels {
@@ -131,10 +132,10 @@ LevelSource stormwatch() {
         {'E', {script(story::kWatchExit)}},
         {'A', {script(story::kWatchExit), deco(decor::kExitArch, 0)}},
         {'C', {checkpoint()}},
-        {'a', {light({.health = 8, .damage = 7, .orbs = 12, .patrols = true, .face_left = true})}},
-        {'m', {medium({.health = 14, .damage = 8, .orbs = 24})}},
-        {'w', {medium({.health = 14, .damage = 8, .orbs = 24, .face_left = true})}},
-        {'g', {heavy({.health = 22, .damage = 10, .orbs = 30})}},
+        {'a', {light(with(kFoes[5].light, {.orbs = 12, .patrols = true, .face_left = true}))}},
+        {'m', {medium(with(kFoes[5].medium, {.orbs = 24}))}},
+        {'w', {medium(with(kFoes[5].medium, {.orbs = 24, .face_left = true}))}},
+        {'g', {heavy(with(kFoes[5].heavy, {.orbs = 30}))}},
         {'z', {camera_zone(true, false)}},
         {'y', {camera_zone(false, true)}},
         {'V', {camera_zone(true, true)}},

@@ -5,6 +5,7 @@
 // the attic, and two relics: the Heart of the Warden on a high shelf in the attic, reached by
 // pushing a book cart (a crate) to it, and the Spark of the Storm in the sealed reading room,
 // whose gate opens by the lever at the far end of the attic. Seers and raiders keep the stacks.
+#include "levels/difficulty.hpp"
 #include "levels/levels.hpp"
 
 namespace stormrend_oathfall_pc::demo::levels {
@@ -90,9 +91,9 @@ LevelSource ashen_library() {
         {'D', {door(1, 0, false)}},
         {'V', {lever({1})}},
         {'X', {box(0, false)}},
-        {'a', {light({.health = 8, .damage = 7, .orbs = 12, .patrols = true, .face_left = true})}},
-        {'m', {medium({.health = 14, .damage = 8, .orbs = 24, .patrols = true, .face_left = true})}},
-        {'g', {heavy({.health = 22, .damage = 10, .orbs = 30, .face_left = true})}},
+        {'a', {light(with(kFoes[6].light, {.orbs = 12, .patrols = true, .face_left = true}))}},
+        {'m', {medium(with(kFoes[6].medium, {.orbs = 24, .patrols = true, .face_left = true}))}},
+        {'g', {heavy(with(kFoes[6].heavy, {.orbs = 30, .face_left = true}))}},
         {'L', {deco(decor::kLantern)}},
         {'k', {deco(decor::kCandles)}},
         {'b', {deco(decor::kBooks)}},

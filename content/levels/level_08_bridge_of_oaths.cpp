@@ -6,6 +6,7 @@
 // magic orb and seers that leave more; at the second the Stormbind (mode 2) with a golem to bind;
 // at the third the Spark Volley (mode 3) with a band of raiders and a deep well of magic; at the
 // last the blade returns to plain steel and Enter cycles the powers against a brute.
+#include "levels/difficulty.hpp"
 #include "levels/levels.hpp"
 
 namespace stormrend_oathfall_pc::demo::levels {
@@ -74,10 +75,10 @@ LevelSource bridge_of_oaths() {
         {'C', {checkpoint()}},
         {'n', {collectible(2, 40)}},
         {'N', {collectible(2, 80)}},
-        {'s', {medium({.health = 16, .damage = 8, .orbs = 30, .patrols = true, .face_left = true})}},
-        {'a', {light({.health = 8, .damage = 7, .orbs = 12, .patrols = true, .face_left = true})}},
-        {'g', {heavy({.health = 30, .damage = 10, .orbs = 30, .face_left = true})}},
-        {'G', {heavy({.health = 14, .damage = 12, .orbs = 60, .patrols = true, .face_left = true, .big = true})}},
+        {'s', {medium(with(kFoes[7].medium, {.orbs = 30, .patrols = true, .face_left = true}))}},
+        {'a', {light(with(kFoes[7].light, {.orbs = 12, .patrols = true, .face_left = true}))}},
+        {'g', {heavy(with(kFoes[7].heavy, {.orbs = 30, .face_left = true}))}},
+        {'G', {heavy(with(kFoes[7].big, {.orbs = 60, .patrols = true, .face_left = true, .big = true}))}},
         {'t', {deco(decor::kDeadTree, 0)}},
         {'>', {deco(decor::kSignRight)}},
         {'F', {deco(decor::kFlag)}},

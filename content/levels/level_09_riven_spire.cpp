@@ -5,6 +5,7 @@
 // the seers and a golem, whose plate opens the gate to the scaffold stair, and a respawn trigger
 // that sends a raider on ahead; a trap floor that opens the way on; the vines of the glass wall
 // up to the brute who keeps the top. Waystones on every floor, orbs on the way.
+#include "levels/difficulty.hpp"
 #include "levels/levels.hpp"
 
 namespace stormrend_oathfall_pc::demo::levels {
@@ -122,11 +123,11 @@ LevelSource riven_spire() {
         {'z', {camera_zone(true, true)}},
         {'r', {collectible(0, 25)}},
         {'q', {collectible(2, 30)}},
-        {'a', {light({.health = 8, .damage = 8, .orbs = 12, .lives = 1, .delay = 10, .patrols = true, .face_left = true,
-                      .respawn_point = 0})}},
-        {'s', {medium({.health = 16, .damage = 9, .orbs = 30, .face_left = true})}},
-        {'g', {heavy({.health = 26, .damage = 11, .orbs = 30, .patrols = true, .face_left = true})}},
-        {'K', {heavy({.health = 16, .damage = 12, .orbs = 60, .face_left = true, .big = true})}},
+        {'a', {light(with(kFoes[8].light, {.orbs = 12, .lives = 1, .delay = 10, .patrols = true, .face_left = true,
+                      .respawn_point = 0}))}},
+        {'s', {medium(with(kFoes[8].medium, {.orbs = 30, .face_left = true}))}},
+        {'g', {heavy(with(kFoes[8].heavy, {.orbs = 30, .patrols = true, .face_left = true}))}},
+        {'K', {heavy(with(kFoes[8].big, {.orbs = 60, .face_left = true, .big = true}))}},
         {'k', {deco(decor::kCrates)}},
         {'t', {deco(decor::kLightningRod)}},
         {'T', {deco(decor::kTorch)}},

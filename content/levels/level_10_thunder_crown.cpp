@@ -5,8 +5,11 @@
 // and a golem on the way. Vines climb to the plateau of the crown hall. Entering the hall starts
 // the duel: Caldus speaks, the two trade blows (the level's action tables), and the fight begins;
 // on the hall floor the boss bar shows. Caldus is big and rooted, strong enough that the finisher
-// (Down beside him, then the keys the signs ask for) is the way to end him. Beyond him the altar
-// of the crown and the ending.
+// (Down beside him, then the keys the signs ask for) is the way to end him. He stands on the
+// chain of the gate that closes the hall (a wall of gold above it reaches the roof): Down beside
+// the chain seizes him while he lives, so the gate opens only once he has fallen. Beyond it the
+// altar of the crown and the ending.
+#include "levels/difficulty.hpp"
 #include "levels/levels.hpp"
 
 namespace stormrend_oathfall_pc::demo::levels {
@@ -29,18 +32,18 @@ LevelSource thunder_crown() {
         "......................,,,.................................................................................RRRR",
         "..........................................................................................................RRRR",
         "............................................................ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ.............RRRR",
-        "............................................................|...F...|...F...|...F...|...F...|.............RRRR",
-        "............................................................|.......|.......|.......|.......|.............RRRR",
-        "............................................................|.......|.......|.......|.......|.............RRRR",
-        "............................................................|.......|.......|.......|.......|.............RRRR",
-        "............................................................|.......|.......|.......|.......|.............RRRR",
-        "............................................................|.......|.......|.......|.......|.............RRRR",
-        "............................................................|.......|.......|.......|.......|.............RRRR",
-        "............................................................|.......|.......|.......|.......|.............RRRR",
-        "............................................................|.......|.......|.......|.......|.............RRRR",
-        "............................................................|.......|.......|.......|.......|.............RRRR",
-        "............................................................|.......|.......|.......|.......|.............RRRR",
-        "...............................................Cx...s...B...|.22@@@@@K@@@@@@@@@@@@@@@@@@B@@@@@@@..33A3.Y..RRRR",
+        "............................................................|...F...|...F...|...F...|...F...Z.............RRRR",
+        "............................................................|.......|.......|.......|.......Z.............RRRR",
+        "............................................................|.......|.......|.......|.......Z.............RRRR",
+        "............................................................|.......|.......|.......|.......Z.............RRRR",
+        "............................................................|.......|.......|.......|.......Z.............RRRR",
+        "............................................................|.......|.......|.......|.......Z.............RRRR",
+        "............................................................|.......|.......|.......|.......Z.............RRRR",
+        "............................................................|.......|.......|.......|.......Z.............RRRR",
+        "............................................................|.......|.......|.......|.......Z.............RRRR",
+        "............................................................|.......|.......|.......|.....................RRRR",
+        "............................................................|.......|.......|.......|.....................RRRR",
+        "...............................................Cx...s...B...|.22@@@@@K@@@@@@@@@@@@@@@@@@B@@4G@@@..33A3.Y..RRRR",
         "............................RRR.............vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
         "............................RRR.............vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
         "............................RRR.............vRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR",
@@ -86,11 +89,15 @@ LevelSource thunder_crown() {
         {'C', {checkpoint()}},
         {'L', {lever({1})}},
         {'D', {door(1, 0, false)}},
-        {'s', {medium({.health = 16, .damage = 9, .orbs = 30, .patrols = true, .face_left = true})}},
-        {'a', {light({.health = 10, .damage = 8, .orbs = 12, .patrols = true, .face_left = true})}},
-        {'g', {heavy({.health = 26, .damage = 11, .orbs = 40, .face_left = true})}},
-        {'K', {heavy({.health = 40, .damage = 14, .orbs = 100, .boss = true, .face_left = true, .big = true, .rooted = true}),
-               boss_bar(story::kCrownBar)}},
+        {'s', {medium(with(kFoes[9].medium, {.orbs = 30, .patrols = true, .face_left = true}))}},
+        {'a', {light(with(kFoes[9].light, {.orbs = 12, .patrols = true, .face_left = true}))}},
+        {'g', {heavy(with(kFoes[9].heavy, {.orbs = 40, .face_left = true}))}},
+        // Caldus stands on the chain of the crown's gate: while he lives, Down beside the chain
+        // seizes him instead of pulling it.
+        {'K', {heavy(with(kFoes[9].big, {.orbs = 100, .boss = true, .face_left = true, .big = true, .rooted = true})),
+               boss_bar(story::kCrownBar), lever({2})}},
+        {'4', {script(story::kCrownGate)}},
+        {'G', {door(2, 0, false)}},
         {'B', {deco(decor::kBrazier)}},
         {'t', {deco(decor::kDeadTree, 0)}},
         {'>', {deco(decor::kSignRight)}},

@@ -41,7 +41,9 @@ Bytes thrall_anims() {
     for (int s = 0; s < 4; ++s) strides.insert(strides.end(), forward.begin(), forward.end());
     a.add(1, cycle(strides, {kThrallStep, 0}), kEndless);
 
-    a.add(2, ticks(spread({{t({kTfHurt}), 4}, {idle0, 2}}), moves({-2, -1, -1}, {})), 1);
+    // Blows rock a foe where it stands: one that slid back would leave the reach of the next
+    // swing.
+    a.add(2, ticks(spread({{t({kTfHurt}), 4}, {idle0, 2}}), {}), 1);
     // Attacks: the blow lands from frame 2 on, after a wind-up the player can read.
     a.add(5, steps({{t({kTfSwing0}), 160},
                     {t({kTfSwing0}), 160},
@@ -59,7 +61,7 @@ Bytes thrall_anims() {
     a.add(6, chop, 1);
     a.add(16, chop, 1);
     // Heavy hit and landing share action 7.
-    a.add(7, ticks(spread({{t({kTfStagger, kTfFxDust}), 5}, {t({kTfCrouch}), 3}, {idle0, 2}}), moves({-3, -2, -1}, {})), 1);
+    a.add(7, ticks(spread({{t({kTfStagger, kTfFxDust}), 5}, {t({kTfCrouch}), 3}, {idle0, 2}}), {}), 1);
     a.add(8, ticks(spread({{t({kTfDie0}), 6}, {t({kTfDie1}), 8}, {t({kTfDie2}), 12}}), moves({-2, -2, -1, -1}, {})), 1);
     a.add(11, hold({{t({kTfFall}), 1000}}), kEndless);
     // Appearing: out of a plume of dark smoke, within the 1.6 s the game holds it.
@@ -101,7 +103,7 @@ Bytes wisp_anims() {
     for (int s = 0; s < 4; ++s)
         for (std::uint32_t k = 0; k < 4; ++k) drift.insert(drift.end(), 3, t({kWfDrift0 + k}));
     a.add(1, cycle(drift, {kWispStep, 0}), kEndless);
-    a.add(2, ticks(spread({{t({kWfHurt}), 4}, {idle0, 2}}), moves({-2, -1, -1}, {})), 1);
+    a.add(2, ticks(spread({{t({kWfHurt}), 4}, {idle0, 2}}), {}), 1);
     a.add(5, steps({{t({kWfCast0}), 200},
                     {t({kWfCast0}), 160},
                     {t({kWfCast1, kWfFxSpark}), 80, 1},
@@ -119,7 +121,7 @@ Bytes wisp_anims() {
     a.add(7, ticks(spread({{t({kWfDie0}), 8}, {t({kWfDie1}), 8}, {t({kWfFade, kWfFxMist0}), 10}}), moves({-2, -1, -1}, {})), 1);
     a.add(8, hold({{t({kWfFall}), 1000}}), kEndless);
     // Heavy hit and landing share action 9.
-    a.add(9, ticks(spread({{t({kWfHurt}), 5}, {t({kWfSpent}), 3}, {idle0, 2}}), moves({-3, -2, -1}, {})), 1);
+    a.add(9, ticks(spread({{t({kWfHurt}), 5}, {t({kWfSpent}), 3}, {idle0, 2}}), {}), 1);
     a.add(10, hold({{t({kWfChannel0, kWfFxOrb}), 200}, {t({kWfChannel1, kWfFxOrb}), 200}}), 4);
     a.add(12, hold({{t({kWfSpent}), 1600}}), 1);
     a.add(13, hold({{t({kWfDie1}), 200}, {t({kWfFade}), 300}, {t({kWfFade, kWfFxMist1}), 300}}), 1);
@@ -130,10 +132,12 @@ Bytes wisp_anims() {
 
 constexpr std::uint32_t kBruteActions = 19;
 constexpr std::int32_t kBruteStep = 1;
+// The colossus never leaves its place: it strides on the spot.
+constexpr std::int32_t kColossusStep = 0;
 
 // The brutes' frames are anchored at the corner of their box; every piece is moved so that the
 // feet stand on the position.
-Bytes brute_anims(BruteBox box) {
+Bytes brute_anims(BruteBox box, std::int32_t step) {
     ActorAnims a;
     const std::int32_t dx = -box.width / 2, dy = -box.height;
     auto t = [&](std::initializer_list<std::uint32_t> frames) { return a.table(std::vector<std::uint32_t>(frames), dx, dy); };
@@ -143,8 +147,8 @@ Bytes brute_anims(BruteBox box) {
     const auto walk = spread({{t({kBfStride0}), 5}, {idle, 3}, {t({kBfStride1}), 5}, {idle, 3}});
     std::vector<std::uint32_t> strides;
     for (int s = 0; s < 4; ++s) strides.insert(strides.end(), walk.begin(), walk.end());
-    a.add(1, cycle(strides, {kBruteStep, 0}), kEndless);
-    a.add(4, ticks(spread({{t({kBfHurt}), 4}, {idle, 2}}), moves({-1, -1}, {})), 1);
+    a.add(1, cycle(strides, {step, 0}), kEndless);
+    a.add(4, ticks(spread({{t({kBfHurt}), 4}, {idle, 2}}), {}), 1);
     a.add(5, steps({{t({kBfWindup}), 240},
                     {t({kBfWindup}), 200},
                     {t({kBfSlam, kBfFxShock}), 120, 2},
@@ -165,7 +169,7 @@ Bytes brute_anims(BruteBox box) {
                    moves({-1, -1}, {})),
           1);
     // Heavy hit and landing share action 8.
-    a.add(8, ticks(spread({{t({kBfKneel, kBfFxDust}), 4}, {t({kBfHurt}), 3}, {idle, 3}}), moves({-1, -1}, {})), 1);
+    a.add(8, ticks(spread({{t({kBfKneel, kBfFxDust}), 4}, {t({kBfHurt}), 3}, {idle, 3}}), {}), 1);
     a.add(10, hold({{t({kBfWindup}), 1000}}), kEndless);
     a.add(11, hold({{t({kBfWindup}), 800}, {idle, 200}}), 1);
     a.add(12, hold({{t({kBfKneel}), 600}, {lifted(kBfKneel, 1), 600}}), 2);
@@ -188,13 +192,13 @@ void build_wisp_packs(PackSet& packs) {
 }
 
 void build_golem_packs(PackSet& packs) {
-    packs.put(ids::kColossusAnim, brute_anims(brute_box(BruteLook::bronze)), kFlagAnimSet);
+    packs.put(ids::kColossusAnim, brute_anims(brute_box(BruteLook::bronze), kColossusStep), kFlagAnimSet);
     actor_sprites(packs, ids::kColossusDef, ids::kColossusSheet, brute_pieces(BruteLook::bronze), 240);
-    packs.put(ids::kCairnAnim, brute_anims(brute_box(BruteLook::cairn)), kFlagAnimSet);
+    packs.put(ids::kCairnAnim, brute_anims(brute_box(BruteLook::cairn), kBruteStep), kFlagAnimSet);
     actor_sprites(packs, ids::kCairnDef, ids::kCairnSheet, brute_pieces(BruteLook::cairn), 200);
 }
 
-Bytes stone_brute_anims() { return brute_anims(brute_box(BruteLook::stone)); }
+Bytes stone_brute_anims() { return brute_anims(brute_box(BruteLook::stone), kBruteStep); }
 
 void build_thrall_packs(PackSet& packs) {
     const Bytes anims = thrall_anims();

@@ -9,7 +9,7 @@
 //                   top) onto the ledge
 //   climb 34, 35    16 down / up per 8-tick cycle, 2 per tick
 //   pull 23         16 backward over 10 ticks (a box's one-tile move takes as long)
-//   knock back 7    24 backward; hurt 5, 6 six backward; hurt from behind 100, 101 six forward
+//   knock back 7    16 backward; hurt 5, 6 and from behind 100, 101: in place
 #include "art/player.hpp"
 #include "packs/actions.hpp"
 #include "packs/builders.hpp"
@@ -97,44 +97,43 @@ void PlayerAnims::combat() {
     a_.add(97, ticks(spread({{t({kPfParry, kPfFxSpark}), 3}, {t({kPfParry}), 3}}), {}), 1);
     a_.add(98, ticks(spread({{t({kPfParryH, kPfFxSpark}), 3}, {t({kPfParryH}), 3}}), {}), 1);
 
-    // Hurt: light hits push back 6, a hit from behind pushes forward 6, a heavy hit knocks
-    // back 24.
-    a_.add(5, ticks(spread({{t({kPfHurt0}), 3}, {t({kPfHurt1}), 4}}), moves({-3, -2, -1}, {})), 1);
-    a_.add(6, ticks(spread({{t({kPfHurtH0}), 3}, {t({kPfHurtH1}), 4}}), moves({-3, -2, -1}, {})), 1);
-    a_.add(100, ticks(spread({{t({kPfHurtBehind}), 5}, {t({kPfIdle0}), 2}}), moves({3, 2, 1}, {})), 1);
-    a_.add(101, ticks(spread({{t({kPfHurtBehindH}), 5}, {t({kPfIdle0}), 2}}), moves({3, 2, 1}, {})), 1);
+    // Hurt: a light hit makes her flinch where she stands (she stays in reach of the foe, and
+    // the foe in hers); a heavy hit knocks her back 16.
+    a_.add(5, ticks(spread({{t({kPfHurt0}), 3}, {t({kPfHurt1}), 4}}), {}), 1);
+    a_.add(6, ticks(spread({{t({kPfHurtH0}), 3}, {t({kPfHurtH1}), 4}}), {}), 1);
+    a_.add(100, ticks(spread({{t({kPfHurtBehind}), 5}, {t({kPfIdle0}), 2}}), {}), 1);
+    a_.add(101, ticks(spread({{t({kPfHurtBehindH}), 5}, {t({kPfIdle0}), 2}}), {}), 1);
     a_.add(7, ticks(spread({{t({kPfKnock0}), 5}, {t({kPfKnock1, kPfFxDust}), 5}, {t({kPfKnock2}), 4}}),
-                    moves({-5, -4, -4, -3, -3, -2, -1, -1, -1}, {})),
+                    moves({-4, -3, -3, -2, -2, -1, -1}, {})),
            1);
     a_.add(52, ticks(spread({{t({kPfDeath0}), 5}, {t({kPfDeath1}), 6}, {t({kPfDeath2}), 5}, {t({kPfDeath3}), 9}}),
                      moves({-2, -2, -1, -1}, {})),
            1);
 
     // Ground swings: two ticks of wind-up, the cut from frame 2 on (when the game tests the
-    // hit), a few pixels forward.
-    auto swing = [&](std::uint32_t action, PlayerFrame wind, PlayerFrame cut, PlayerFrame follow, PlayerFrame fx,
-                     std::vector<std::int32_t> forward) {
-        a_.add(action,
-               ticks(spread({{t({wind}), 2}, {t({cut, fx}), 2}, {t({follow, fx}), 1}, {t({follow}), 3}}), moves(forward, {})),
+    // hit). The feet stay planted: a swing that carried her forward would take her past a foe
+    // standing close, and a foe in reach when the swing starts is still in reach when it cuts.
+    auto swing = [&](std::uint32_t action, PlayerFrame wind, PlayerFrame cut, PlayerFrame follow, PlayerFrame fx) {
+        a_.add(action, ticks(spread({{t({wind}), 2}, {t({cut, fx}), 2}, {t({follow, fx}), 1}, {t({follow}), 3}}), {}),
                1);
     };
-    swing(54, kPfSlashA0, kPfSlashA1, kPfSlashA2, kPfFxSlashFlat, {0, 2, 1, 1});
-    swing(55, kPfSlashB0, kPfSlashB1, kPfSlashB2, kPfFxSlashRise, {0, 2, 1});
-    swing(56, kPfSlashC0, kPfSlashC1, kPfSlashC2, kPfFxSlashDown, {0, 2, 1, 1});
-    swing(72, kPfHammerA0, kPfHammerA1, kPfHammerA2, kPfFxSmash, {0, 2, 1});
-    swing(73, kPfHammerB0, kPfHammerB1, kPfHammerB2, kPfFxSweep, {0, 2, 1, 1});
-    // The finishers wind up longer and lunge further.
+    swing(54, kPfSlashA0, kPfSlashA1, kPfSlashA2, kPfFxSlashFlat);
+    swing(55, kPfSlashB0, kPfSlashB1, kPfSlashB2, kPfFxSlashRise);
+    swing(56, kPfSlashC0, kPfSlashC1, kPfSlashC2, kPfFxSlashDown);
+    swing(72, kPfHammerA0, kPfHammerA1, kPfHammerA2, kPfFxSmash);
+    swing(73, kPfHammerB0, kPfHammerB1, kPfHammerB2, kPfFxSweep);
+    // The finishers wind up longer; they lunge in the pose, not over the ground.
     a_.add(60, steps({{t({kPfSlashD0}), 80},
                       {t({kPfSlashD0}), 40},
-                      {t({kPfSlashD1, kPfFxSlashCircle}), 80, 4},
-                      {t({kPfSlashD2, kPfFxSlashCircle}), 80, 4},
+                      {t({kPfSlashD1, kPfFxSlashCircle}), 80},
+                      {t({kPfSlashD2, kPfFxSlashCircle}), 80},
                       {t({kPfSlashD2}), 80},
                       {t({kPfSlashD2}), 40}}),
            1);
     a_.add(77, steps({{t({kPfHammerC0}), 80},
                       {t({kPfHammerC1}), 80},
-                      {t({kPfHammerC2, kPfFxSmash}), 80, 5},
-                      {t({kPfHammerC2, kPfFxSmash, kPfFxDust}), 80, 1},
+                      {t({kPfHammerC2, kPfFxSmash}), 80},
+                      {t({kPfHammerC2, kPfFxSmash, kPfFxDust}), 80},
                       {t({kPfHammerC2}), 40},
                       {t({kPfHammerC2}), 40}}),
            1);

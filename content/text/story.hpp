@@ -41,6 +41,7 @@ inline constexpr Lines kGateDoubleJump{block(0) + 4, 2};
 inline constexpr Lines kGateStrike{block(0) + 6, 2};
 inline constexpr Lines kGateExit{block(0) + 8, 3};
 inline constexpr Lines kGateHintJump{block(0) + 11, 1};
+inline constexpr Lines kGateChain{block(0) + 12, 2};
 
 // Level 1, Emberfall Road: vines, scaffolds, dropping through.
 inline constexpr Lines kRoadClimb{block(1) + 0, 2};
@@ -103,6 +104,7 @@ inline constexpr Lines kCrownApproach{block(9) + 0, 2};
 inline constexpr Lines kCrownDuel{block(9) + 2, 5};
 inline constexpr Lines kCrownBar{block(9) + 7, 1};
 inline constexpr Lines kCrownEnding{block(9) + 8, 5};
+inline constexpr Lines kCrownGate{block(9) + 13, 2};
 
 // The highest index in use, plus one.
 inline constexpr std::uint32_t kStoryEnd = block(10);

@@ -48,6 +48,8 @@ const std::vector<TextEntry>& story_de() {
                                    "Leertaste: zuschlagen. Schlag weiter für eine Kombo. Halte Runter zum Blocken."});
         add_lines(t, kGateExit, {"Das Versunkene Tor. Dahinter steigt die Glutstraße in die Hügel.",
                                  "Eine Stimme weht aus der Flut: „Geh weiter, Hüterin. Der Sturm wartet nicht.“", "*"});
+        add_lines(t, kGateChain, {"Die Kette des Tors liegt im Graben, unter den Füßen des Plünderers.",
+                                  "Besiege ihn und drücke dann neben der Kette Runter, um das Tor zu heben."});
 
         add_lines(t, kRoadClimb, {"Ranken bedecken die Klippe. Spring hinein und halte dich fest.",
                                   "Hoch und Runter: klettern. Oben zieht dich ein weiteres Hoch hinüber."});
@@ -58,7 +60,7 @@ const std::vector<TextEntry>& story_de() {
                                  "„Der Turm der Wächter steht noch“, sagt die Stimme. „Steig hinauf.“", "*"});
 
         add_lines(t, kBellPush, {"Eine Kiste! Geh dagegen, um sie zu packen, lass los und drücke dann wieder zu ihr hin, um sie zu schieben.",
-                                 "Schieb sie an die Stufe und steig hinauf."});
+                                 "Schieb sie an die Stufe, steig hinauf und spring dann zweimal."});
         add_lines(t, kBellPull, {"Diese Kiste klemmt in der Ecke.",
                                  "Pack sie und drücke von ihr weg, um sie herauszuziehen, Stein um Stein.",
                                  "Dann spring über sie und schieb sie, wohin du sie brauchst."});
@@ -130,6 +132,8 @@ const std::vector<TextEntry>& story_de() {
                                     "Der Regen fällt wieder zur Erde. Der Sturm ist gebunden.",
                                     "„Der Eid ist gehalten, Hüterin“, sagt die Stimme. „Ruh dich aus.“",
                                     "Danke fürs Spielen.", "*"});
+        add_lines(t, kCrownGate, {"Das Tor der Krone gehorcht der Kette unter Caldus' Füßen.",
+                                  "Solange er steht, kann niemand sie ziehen."});
         return t;
     }();
     return texts;

@@ -48,6 +48,8 @@ const std::vector<TextEntry>& story_en() {
                                    "Space strikes. Keep striking for a combo. Hold Down to block."});
         add_lines(t, kGateExit, {"The Drowned Gate. Beyond it the Emberfall Road climbs into the hills.",
                                  "A voice drifts from the flood: \"Go on, keeper. The storm will not wait.\"", "*"});
+        add_lines(t, kGateChain, {"The gate's chain lies in the ditch, under the raider's feet.",
+                                  "Beat him, then press Down beside the chain to raise the gate."});
 
         add_lines(t, kRoadClimb, {"Vines cover the cliff. Jump at them and hold on.",
                                   "Up and Down climb. At the top, Up once more pulls you over."});
@@ -58,7 +60,7 @@ const std::vector<TextEntry>& story_en() {
                                  "\"The wardens' tower still stands,\" says the voice. \"Climb it.\"", "*"});
 
         add_lines(t, kBellPush, {"A crate! Walk into it to take hold, let go, then press toward it again to push.",
-                                 "Push it against the step and climb onto it."});
+                                 "Push it against the step, climb onto it, then jump and jump again."});
         add_lines(t, kBellPull, {"This crate is stuck in the corner.",
                                  "Take hold and press away from it to pull it out, one stone at a time.",
                                  "Then jump over it and push it where you need it."});
@@ -126,6 +128,8 @@ const std::vector<TextEntry>& story_en() {
                                     "The rain falls down again. The storm is bound.",
                                     "\"The oath is kept, keeper,\" says the voice. \"Rest now.\"",
                                     "Thank you for playing.", "*"});
+        add_lines(t, kCrownGate, {"The crown's gate answers to the chain beneath Caldus's feet.",
+                                  "While he stands, no one can pull it."});
         return t;
     }();
     return texts;

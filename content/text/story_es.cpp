@@ -49,6 +49,8 @@ const std::vector<TextEntry>& story_es() {
                                    "Espacio para golpear. Sigue golpeando para un combo. Mantén Abajo para bloquear."});
         add_lines(t, kGateExit, {"La Puerta ahogada. Más allá, el Camino de ascuas sube hacia las colinas.",
                                  "Una voz llega desde el agua: «Sigue, guardiana. La tormenta no esperará».", "*"});
+        add_lines(t, kGateChain, {"La cadena de la puerta está en el foso, bajo los pies del saqueador.",
+                                  "Derrótalo y pulsa Abajo junto a la cadena para alzar la puerta."});
 
         add_lines(t, kRoadClimb, {"Las enredaderas cubren el acantilado. Salta hacia ellas y agárrate.",
                                   "Arriba y Abajo para trepar. Arriba, una vez más, para pasar el borde."});
@@ -59,7 +61,7 @@ const std::vector<TextEntry>& story_es() {
                                  "«La torre de los guardianes sigue en pie», dice la voz. «Súbela».", "*"});
 
         add_lines(t, kBellPush, {"¡Una caja! Camina contra ella para agarrarla, suelta y vuelve a pulsar hacia ella para empujar.",
-                                 "Empújala contra el escalón y súbete."});
+                                 "Empújala contra el escalón, súbete y salta dos veces."});
         add_lines(t, kBellPull, {"Esta caja está atascada en la esquina.",
                                  "Agárrala y pulsa en sentido contrario para tirar de ella, piedra a piedra.",
                                  "Luego salta por encima y empújala adonde la necesites."});
@@ -132,6 +134,8 @@ const std::vector<TextEntry>& story_es() {
                                     "La lluvia vuelve a caer hacia la tierra. La tormenta está atada.",
                                     "«El juramento se ha cumplido, guardiana», dice la voz. «Descansa».",
                                     "Gracias por jugar.", "*"});
+        add_lines(t, kCrownGate, {"La puerta de la corona obedece a la cadena bajo los pies de Caldus.",
+                                  "Mientras él siga en pie, nadie puede tirar de ella."});
         return t;
     }();
     return texts;

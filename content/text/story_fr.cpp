@@ -49,6 +49,8 @@ const std::vector<TextEntry>& story_fr() {
                                    "Espace pour frapper. Enchaînez les coups pour un combo. Maintenez Bas pour parer."});
         add_lines(t, kGateExit, {"La Porte noyée. Au-delà, la Route des braises grimpe dans les collines.",
                                  "Une voix monte des eaux : « Va, gardienne. La tempête n'attendra pas. »", "*"});
+        add_lines(t, kGateChain, {"La chaîne de la porte est dans le fossé, sous les pieds du pillard.",
+                                  "Battez-le, puis appuyez sur Bas près de la chaîne pour lever la porte."});
 
         add_lines(t, kRoadClimb, {"Des lianes couvrent la falaise. Sautez dessus et accrochez-vous.",
                                   "Haut et Bas pour grimper. En haut, Haut encore une fois pour passer le bord."});
@@ -59,7 +61,7 @@ const std::vector<TextEntry>& story_fr() {
                                  "« La tour des gardiens tient encore debout, dit la voix. Grimpe. »", "*"});
 
         add_lines(t, kBellPush, {"Une caisse ! Avancez contre elle pour la saisir, relâchez, puis appuyez de nouveau vers elle pour pousser.",
-                                 "Poussez-la contre la marche et montez dessus."});
+                                 "Poussez-la contre la marche, montez dessus, puis sautez deux fois."});
         add_lines(t, kBellPull, {"Cette caisse est coincée dans le coin.",
                                  "Saisissez-la et appuyez dans l'autre sens pour la tirer, une pierre à la fois.",
                                  "Puis sautez par-dessus et poussez-la là où il faut."});
@@ -132,6 +134,8 @@ const std::vector<TextEntry>& story_fr() {
                                     "La pluie retombe vers la terre. La tempête est liée.",
                                     "« Le serment est tenu, gardienne, dit la voix. Repose-toi. »",
                                     "Merci d'avoir joué.", "*"});
+        add_lines(t, kCrownGate, {"La porte de la couronne obéit à la chaîne sous les pieds de Caldus.",
+                                  "Tant qu'il est debout, nul ne peut la tirer."});
         return t;
     }();
     return texts;

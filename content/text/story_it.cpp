@@ -49,6 +49,8 @@ const std::vector<TextEntry>& story_it() {
                                    "Spazio per colpire. Continua a colpire per una combo. Tieni Giù per parare."});
         add_lines(t, kGateExit, {"La Porta sommersa. Oltre, la Via delle braci sale verso le colline.",
                                  "Una voce sale dall'acqua: «Va', custode. La tempesta non aspetterà».", "*"});
+        add_lines(t, kGateChain, {"La catena della porta è nel fossato, sotto i piedi del predone.",
+                                  "Sconfiggilo, poi premi Giù accanto alla catena per alzare la porta."});
 
         add_lines(t, kRoadClimb, {"I rampicanti coprono la scogliera. Saltaci sopra e tieniti forte.",
                                   "Su e Giù per arrampicarti. In cima, ancora Su per superare il bordo."});
@@ -59,7 +61,7 @@ const std::vector<TextEntry>& story_it() {
                                  "«La torre dei guardiani è ancora in piedi», dice la voce. «Scalala».", "*"});
 
         add_lines(t, kBellPush, {"Una cassa! Cammina contro di lei per afferrarla, lascia e premi di nuovo verso di lei per spingere.",
-                                 "Spingila contro il gradino e salici sopra."});
+                                 "Spingila contro il gradino, salici sopra e salta due volte."});
         add_lines(t, kBellPull, {"Questa cassa è incastrata nell'angolo.",
                                  "Afferrala e premi nella direzione opposta per tirarla fuori, una pietra alla volta.",
                                  "Poi saltala e spingila dove ti serve."});
@@ -132,6 +134,8 @@ const std::vector<TextEntry>& story_it() {
                                     "La pioggia torna a cadere verso terra. La tempesta è legata.",
                                     "«Il giuramento è mantenuto, custode», dice la voce. «Ora riposa».",
                                     "Grazie per aver giocato.", "*"});
+        add_lines(t, kCrownGate, {"La porta della corona obbedisce alla catena sotto i piedi di Caldus.",
+                                  "Finché resta in piedi, nessuno può tirarla."});
         return t;
     }();
     return texts;

@@ -48,6 +48,8 @@ const std::vector<TextEntry>& story_pt() {
                                    "Espaço para golpear. Continua a golpear para um combo. Mantém Baixo para bloquear."});
         add_lines(t, kGateExit, {"O Portão afogado. Para lá dele, a Rota das brasas sobe às colinas.",
                                  "Uma voz vem da água: «Continua, guardiã. A tempestade não espera.»", "*"});
+        add_lines(t, kGateChain, {"A corrente do portão está no fosso, sob os pés do saqueador.",
+                                  "Derrota-o e carrega em Baixo junto à corrente para erguer o portão."});
 
         add_lines(t, kRoadClimb, {"Trepadeiras cobrem a falésia. Salta para elas e agarra-te.",
                                   "Cima e Baixo para trepar. Lá em cima, Cima outra vez para passar a borda."});
@@ -58,7 +60,7 @@ const std::vector<TextEntry>& story_pt() {
                                  "«A torre dos guardiões ainda está de pé», diz a voz. «Sobe-a.»", "*"});
 
         add_lines(t, kBellPush, {"Um caixote! Anda contra ele para o agarrar, larga e volta a carregar na direção dele para empurrar.",
-                                 "Empurra-o contra o degrau e sobe para cima dele."});
+                                 "Empurra-o contra o degrau, sobe para cima dele e salta duas vezes."});
         add_lines(t, kBellPull, {"Este caixote está preso no canto.",
                                  "Agarra-o e carrega no sentido oposto para o puxar, uma pedra de cada vez.",
                                  "Depois salta por cima dele e empurra-o para onde precisas."});
@@ -131,6 +133,8 @@ const std::vector<TextEntry>& story_pt() {
                                     "A chuva volta a cair para a terra. A tempestade está presa.",
                                     "«O juramento está cumprido, guardiã», diz a voz. «Descansa agora.»",
                                     "Obrigado por jogares.", "*"});
+        add_lines(t, kCrownGate, {"O portão da coroa obedece à corrente sob os pés de Caldus.",
+                                  "Enquanto ele estiver de pé, ninguém a pode puxar."});
         return t;
     }();
     return texts;
