@@ -2,7 +2,9 @@
 // largest demo level with every enemy acting, drawn at scale 1 (enlarged six times to 1440 x
 // 1920) and with HD art (960 x 1280, filtered to 1440 x 1920); and a crowded fixture level of 300
 // enemies and a full list of orbs. A step runs 25 times a second and should stay under 0.5 ms; an
-// HD frame should stay under a tenth of the 40 ms tick. The figures are printed after the runs.
+// HD frame should stay under a tenth of the 40 ms tick. A copy of the whole running level (what
+// rewinding keeps every tick or few) is timed beside a copy that also duplicates the art and the
+// map, which every copy shares instead. The figures are printed after the runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "gameplay_access.hpp"
 #include "gameplay_fixture.hpp"
 #include "raster/output.hpp"
 #include "shell/game.hpp"
@@ -51,9 +54,10 @@ LoadedLevel largest_demo_level(bool hd) {
     std::uint64_t best = 0;
     std::vector<std::uint32_t> ids(kLevelStartIds.begin(), kLevelStartIds.end());
     for (const std::uint32_t id : ids) {
-        auto run = Gameplay::load(*out.resources, id, false);
+        auto run = Gameplay::load(*out.resources, id, false, 1);
         if (!run) continue;
-        const std::uint64_t tiles = std::uint64_t{run->entities.level.width} * run->entities.level.height;
+        const Level& map = run->assets().entities.level;
+        const std::uint64_t tiles = std::uint64_t{map.width} * map.height;
         if (tiles > best) {
             best = tiles;
             out.run = std::move(*run);
@@ -61,9 +65,8 @@ LoadedLevel largest_demo_level(bool hd) {
         }
     }
     if (out.run) {
-        out.run->intro.reset();
-        out.run->script.triggers.clear();
-        out.run->rng = 1;
+        out.run->step({.key = LevelKey::Select});
+        arrange(*out.run).script.triggers.clear();
     }
     if (auto font = out.resources->sprite_set(1031)) out.font = Font::from_sprite_set(std::move(*font));
     return out;
@@ -82,7 +85,7 @@ void record(benchmark::State& state, const std::string& name, double seconds) {
 void step_with_input(Gameplay& run, std::uint64_t n) {
     const std::int32_t dir = (n / 50) % 2 == 0 ? 1 : -1;
     run.step({.dir = dir, .key = n % 9 == 0 ? LevelKey::Attack : LevelKey::None});
-    if (run.dead) run.step({.key = LevelKey::Continue});
+    if (run.view().dead) run.step({.key = LevelKey::Continue});
 }
 
 void BM_DemoLevelStep(benchmark::State& state) {
@@ -95,7 +98,8 @@ void BM_DemoLevelStep(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) step_with_input(*level.run, n++);
     record(state, "step", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    state.SetLabel("level " + std::to_string(level.id) + ", " + std::to_string(level.run->enemies.size()) + " enemies");
+    state.SetLabel("level " + std::to_string(level.id) + ", " + std::to_string(level.run->view().enemies.size()) +
+                   " enemies");
 }
 BENCHMARK(BM_DemoLevelStep);
 
@@ -144,22 +148,48 @@ void BM_CrowdedLevelStep(benchmark::State& state) {
     const std::vector<aw::EntityGroupSpec> groups = {{26, {aw::player_spawn(3000, 160)}, {}}, {11, light, {}}, {12, heavy, {}}};
     ts::put_levels(dir.path(), {Bytes{}, aw::write_level(ts::fixture_map(rows), groups)});
     Resources resources(dir.path());
-    auto run = Gameplay::load(resources, 9217, false);
+    auto run = Gameplay::load(resources, 9217, false, 1);
     if (!run) {
         state.SkipWithError(run.error().message.c_str());
         return;
     }
-    run->rng = 1;
+    LevelState& level = arrange(*run);
     std::uint64_t n = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        if (run->pickups.size() < kMaxPickups) run->pickups.spawn(run->player.x, run->player.y - 40, 0, 60, run->rng);
+        if (level.pickups.size() < kMaxPickups) level.pickups.spawn(level.player.x, level.player.y - 40, 0, 60, level.rng);
         step_with_input(*run, n++);
     }
     record(state, "crowd step", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    state.SetLabel(std::to_string(run->enemies.size()) + " enemies, " + std::to_string(run->pickups.size()) + " orbs");
+    state.SetLabel(std::to_string(level.enemies.size()) + " enemies, " + std::to_string(level.pickups.size()) + " orbs");
 }
 BENCHMARK(BM_CrowdedLevelStep);
+
+// A copy of the largest demo level, running for a second; beside it the same copy with its own
+// duplicate of the assets (the map, the entity records and every animation and sprite set).
+void copy_bench(benchmark::State& state, bool with_assets, const std::string& name) {
+    LoadedLevel level = largest_demo_level(false);
+    if (!level.run) {
+        state.SkipWithError("no demo level loads");
+        return;
+    }
+    for (int i = 0; i < 25; ++i) step_with_input(*level.run, static_cast<std::uint64_t>(i));
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        Gameplay copy = *level.run;
+        if (with_assets) {
+            LevelAssets assets = copy.assets();
+            benchmark::DoNotOptimize(assets.entities.level.tiles.data());
+        }
+        benchmark::DoNotOptimize(copy.view().enemies.data());
+    }
+    record(state, name, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetLabel("level " + std::to_string(level.id));
+}
+void BM_DemoLevelCopy(benchmark::State& state) { copy_bench(state, false, "copy"); }
+void BM_DemoLevelCopyWithAssets(benchmark::State& state) { copy_bench(state, true, "copy+assets"); }
+BENCHMARK(BM_DemoLevelCopy);
+BENCHMARK(BM_DemoLevelCopyWithAssets);
 
 }  // namespace
 
@@ -181,5 +211,10 @@ int main(int argc, char** argv) {
     show("crowd step", 0.5);
     show("frame", 4.0);
     show("frame HD", 4.0);
+    show("copy", 0.5);
+    if (g_ms.contains("copy") && g_ms.contains("copy+assets") && g_ms.contains("step")) {
+        std::printf("a level copy takes %.2f of a step's time; copying the assets too would take %.1f times as long\n",
+                    g_ms["copy"] / g_ms["step"], g_ms["copy+assets"] / g_ms["copy"]);
+    }
     return 0;
 }

@@ -33,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     testing_support::put_levels(dir, {level, level});
     Resources resources(dir);
     const bool arena = size > 0 && (data[0] & 1) != 0;
-    auto loaded = Gameplay::load(resources, arena ? 9216 : 9217, arena);
+    auto loaded = Gameplay::load(resources, arena ? 9216 : 9217, arena, size > 1 ? data[1] : 0);
     if (!loaded) return 0;
     Gameplay& run = *loaded;
-    run.rng = size > 1 ? data[1] : 0;
+    const LevelState& state = run.view();
     auto font_set = resources.sprite_set(1031);
     const std::optional<Font> font = font_set ? std::optional<Font>(Font::from_sprite_set(*font_set)) : std::nullopt;
 
@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         run.step({dir_input, down, kKeys[(b >> 5) % std::size(kKeys)]});
         // A key that takes no time is followed by a step that does.
         if ((b & 0x08) != 0) run.step({dir_input, down, (b & 0x04) != 0 ? LevelKey::Attack : LevelKey::Jump});
-        if (run.dead) run.step({.key = LevelKey::Continue});
-        if (run.player.health < 0 || run.player.health > run.player.health_max) __builtin_trap();
-        if (run.magic < 0 || run.magic > run.magic_max) __builtin_trap();
-        if (run.pickups.size() > kMaxPickups) __builtin_trap();
+        if (state.dead) run.step({.key = LevelKey::Continue});
+        if (state.player.health < 0 || state.player.health > state.player.health_max) __builtin_trap();
+        if (state.magic < 0 || state.magic > state.magic_max) __builtin_trap();
+        if (state.pickups.size() > kMaxPickups) __builtin_trap();
         if (font && step % kDrawEvery == 0) {
             Framebuffer fb = Framebuffer::game();
             run.draw(fb, resources, *font);

@@ -10,6 +10,7 @@
 
 #include "assets/resources.hpp"
 #include "demo_pack_dir.hpp"
+#include "gameplay_access.hpp"
 #include "gameplay_fixture.hpp"
 #include "world/gameplay.hpp"
 #include "level/tile_flags.hpp"
@@ -53,11 +54,10 @@ public:
         const Bytes level = authoring::write_level(testing_support::fixture_map(rows), groups);
         testing_support::put_levels(dir_.path(), {level, level});
         resources_.emplace(dir_.path());
-        auto loaded = Gameplay::load(*resources_, 9217, false);
+        auto loaded = Gameplay::load(*resources_, 9217, false, 1);
         EXPECT_TRUE(loaded) << (loaded ? "" : loaded.error().message);
         if (!loaded) return;
         run_.emplace(std::move(*loaded));
-        run_->rng = 1;
     }
     Gameplay* run() { return run_ ? &*run_ : nullptr; }
 
@@ -81,8 +81,8 @@ public:
     Duel(const Foe& foe, std::int32_t distance, std::int32_t weapon) : level_(rows(), groups(foe, distance)) {
         Gameplay* run = level_.run();
         if (!run) return;
-        run->magic = run->magic_max;
-        for (int k = 0; k < 4 && run->player.weapon != weapon; ++k) run->step({0, false, LevelKey::Cycle});
+        arrange(*run).magic = run->view().magic_max;
+        for (int k = 0; k < 4 && run->view().player.weapon != weapon; ++k) run->step({0, false, LevelKey::Cycle});
     }
 
     // Swings for `steps` steps, pressing attack on every step when `mash`, else once.
@@ -96,22 +96,23 @@ public:
         Outcome out;
         if (!level_.run()) return out;
         Gameplay& g = *level_.run();
+        const LevelState& now = g.view();
         HitCounter counter;
-        g.observer = &counter;
+        g.set_observer(&counter);
         for (int s = 0; s < steps; ++s) {
-            const bool was_swinging = is_swing(g.player.state);
-            const bool was_done = g.player.hit_done;
+            const bool was_swinging = is_swing(now.player.state);
+            const bool was_done = now.player.hit_done;
             const int hits_before = counter.hits;
             g.step({0, false, mash || s == 0 ? LevelKey::Attack : LevelKey::None});
-            if (is_swing(g.player.state) && g.player.hit_done && !was_done) {
+            if (is_swing(now.player.state) && now.player.hit_done && !was_done) {
                 ++out.swings;
                 if (counter.hits > hits_before) ++out.landed;
-                out.least_ahead = std::min(out.least_ahead, g.enemies.front().x - g.player.x);
-            } else if (was_swinging && !was_done && !is_swing(g.player.state)) {
+                out.least_ahead = std::min(out.least_ahead, now.enemies.front().x - now.player.x);
+            } else if (was_swinging && !was_done && !is_swing(now.player.state)) {
                 ++out.cut_short;
             }
         }
-        g.observer = nullptr;
+        g.set_observer(nullptr);
         return out;
     }
 
@@ -190,10 +191,10 @@ int highest_wall(int base, bool second_jump) {
                 run.step({1, false, LevelKey::Jump});
                 for (int t = 1; t < 70; ++t) {
                     // A hang ends with Up: the leap onto the ledge.
-                    const bool up = t == second || run.player.state == 37;
+                    const bool up = t == second || run.view().player.state == player_state::kHang;
                     run.step({1, false, up ? LevelKey::Jump : LevelKey::None});
                 }
-                reached = run.player.y == (20 - h) * 16 && run.player.x >= 26 * 16;
+                reached = run.view().player.y == (20 - h) * 16 && run.view().player.x >= 26 * 16;
             }
         }
         if (!reached) break;
@@ -218,7 +219,7 @@ TEST(DemoReach, TheBellsFirstStepTakesTheCrateAndASecondJump) {
     Resources resources(testing_support::demo_pack_dir().path());
     auto loaded = Gameplay::load(resources, 20480, false);
     ASSERT_TRUE(loaded) << loaded.error().message;
-    const Gameplay& bell = *loaded;
+    const LevelState& bell = loaded->view();
     const TileFlags& tiles = bell.tile_flags;
     const std::int32_t floor = bell.player.y / 16;
     // The room's crate: the box standing on its floor; its cells are solid too, so the walk to

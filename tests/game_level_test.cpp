@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "gameplay_access.hpp"
 #include "gameplay_fixture.hpp"
 #include "shell/game.hpp"
 #include "shell/record_store.hpp"
@@ -69,7 +70,7 @@ struct Shell {
     }
     // Steps the level until the player's death has played out (at most 20 steps).
     void die() {
-        level().player.health = 0;
+        arrange(level()).player.health = 0;
         for (int i = 0; i < 20 && game->state == State::Playing; ++i) game->step_level({});
         ASSERT_EQ(game->state, State::Dead);
     }
@@ -110,27 +111,27 @@ TEST(GameLevel, AStartedLevelIsHandedTheStringsAndTheSavedProgress) {
     shell->start_level(19456, false);
     ASSERT_EQ(shell->state, State::Playing);
     Gameplay& level = shell.level();
-    EXPECT_EQ(level.level_number, 1u);
-    EXPECT_EQ(level.strings, shell->strings);
-    EXPECT_EQ(level.script.strings, shell->strings);
-    const Player& p = level.player;
+    EXPECT_EQ(level.view().level_number, 1u);
+    EXPECT_EQ(level.strings(), shell->strings);
+    EXPECT_EQ(level.view().script.strings(), shell->strings);
+    const Player& p = level.view().player;
     EXPECT_EQ(std::tuple(p.weapon_level_0, p.weapon_level_1, p.combo_length_0, p.combo_length_1, p.weapon_level_2,
                          p.weapon_level_3),
               std::tuple(10, 11, 12, 13, 14, 15));
-    EXPECT_EQ(level.health_upgrades, 2);
-    EXPECT_EQ(level.magic_upgrades, 1);
+    EXPECT_EQ(level.view().health_upgrades, 2);
+    EXPECT_EQ(level.view().magic_upgrades, 1);
     EXPECT_EQ(p.health_max, 1024 + 2 * 192);
-    EXPECT_EQ(level.magic_max, 1024 + 192);
-    ASSERT_EQ(level.collectibles.size(), 3u);
-    EXPECT_TRUE(level.collectibles[0].taken);
-    EXPECT_FALSE(level.collectibles[1].taken);
-    EXPECT_FALSE(level.collectibles[2].taken);
+    EXPECT_EQ(level.view().magic_max, 1024 + 192);
+    ASSERT_EQ(level.view().collectibles.size(), 3u);
+    EXPECT_TRUE(level.view().collectibles[0].taken);
+    EXPECT_FALSE(level.view().collectibles[1].taken);
+    EXPECT_FALSE(level.view().collectibles[2].taken);
 
     // The magic bit of the same level (10 + 1) marks the other one; another level's bits do not.
     shell->save[save_index::kUpgradesTaken] = (1 << 11) | (1 << 0) | (1 << 10);
     shell->enter_playing();
-    EXPECT_FALSE(shell.level().collectibles[0].taken);
-    EXPECT_TRUE(shell.level().collectibles[1].taken);
+    EXPECT_FALSE(shell.level().view().collectibles[0].taken);
+    EXPECT_TRUE(shell.level().view().collectibles[1].taken);
 
     // The level is drawn where the placeholder was.
     const Framebuffer fb = drawn(*shell.game);
@@ -144,13 +145,13 @@ TEST(GameLevel, ASaveOutOfAllBoundsIsHandedOverWithinThem) {
     Shell shell({{9217, level_chunk({spawn_at(40)})}}, {}, wild);
     shell->start_level(9217, false);
     Gameplay& level = shell.level();
-    EXPECT_EQ(level.health_upgrades, 1000);
-    EXPECT_EQ(level.player.health_max, 1024 + 192 * 1000);
-    EXPECT_EQ(level.magic_max, 1024 + 192 * 1000);
-    EXPECT_EQ(level.player.weapon_level_2, 1000);
-    EXPECT_EQ(level.player.combo_length_0, 3);  // raised when the save was read
+    EXPECT_EQ(level.view().health_upgrades, 1000);
+    EXPECT_EQ(level.view().player.health_max, 1024 + 192 * 1000);
+    EXPECT_EQ(level.view().magic_max, 1024 + 192 * 1000);
+    EXPECT_EQ(level.view().player.weapon_level_2, 1000);
+    EXPECT_EQ(level.view().player.combo_length_0, 3);  // raised when the save was read
     // Every weapon mode strikes with these values (the sanitizer build checks the sums).
-    level.magic = level.magic_max;
+    arrange(level).magic = level.view().magic_max;
     for (int mode = 0; mode < 4; ++mode) {
         shell->update(menu_key::kAttack);
         for (int i = 0; i < 10; ++i) shell->step_level({});
@@ -191,44 +192,44 @@ TEST(GameLevel, KeysInPlay) {
     Shell shell({{9217, level_chunk({spawn_at(40)}, 114)}});
     shell->start_level(9217, false);
     Gameplay& level = shell.level();
-    ASSERT_TRUE(level.intro);
+    ASSERT_TRUE(level.view().intro);
     // Under the intro only select and exit do anything; they dismiss it without a step.
     shell.keys({menu_key::kRight, menu_key::kUp, menu_key::kAttack, menu_key::kDown});
-    EXPECT_TRUE(level.intro);
-    EXPECT_EQ(level.steps, 0u);
-    EXPECT_EQ(level.player.state, 0u);
+    EXPECT_TRUE(level.view().intro);
+    EXPECT_EQ(level.view().steps, 0u);
+    EXPECT_EQ(level.view().player.state, 0u);
     shell->update(menu_key::kExit);
-    EXPECT_FALSE(level.intro);
+    EXPECT_FALSE(level.view().intro);
     EXPECT_FALSE(shell->pause_menu_open());
 
     // Arrows: one level step each; the direction stays held for the steps after.
     shell->update(menu_key::kRight);
-    EXPECT_EQ(level.steps, 1u);
-    EXPECT_TRUE(level.player.facing_right);
+    EXPECT_EQ(level.view().steps, 1u);
+    EXPECT_TRUE(level.view().player.facing_right);
     shell->update(menu_key::kLeft);
-    EXPECT_FALSE(level.player.facing_right);
-    EXPECT_EQ(level.steps, 2u);
+    EXPECT_FALSE(level.view().player.facing_right);
+    EXPECT_EQ(level.view().steps, 2u);
     // Up jumps, then steps.
     shell->update(menu_key::kUp);
-    EXPECT_EQ(level.player.state, player_state::kJump);
-    EXPECT_EQ(level.steps, 3u);
-    for (int i = 0; i < 30 && level.player.state != 0; ++i) shell->step_level({});
-    ASSERT_EQ(level.player.state, 0u);
+    EXPECT_EQ(level.view().player.state, player_state::kJump);
+    EXPECT_EQ(level.view().steps, 3u);
+    for (int i = 0; i < 30 && level.view().player.state != 0; ++i) shell->step_level({});
+    ASSERT_EQ(level.view().player.state, 0u);
 
     // Select cycles the weapon without a step; during a swing it keeps the weapon.
-    const std::uint64_t before = level.steps;
+    const std::uint64_t before = level.view().steps;
     shell->update(menu_key::kSelect);
-    EXPECT_EQ(level.player.weapon, 1);
-    EXPECT_EQ(level.steps, before);
+    EXPECT_EQ(level.view().player.weapon, 1);
+    EXPECT_EQ(level.view().steps, before);
     shell->update(menu_key::kSelect);
     shell->update(menu_key::kSelect);
     shell->update(menu_key::kSelect);
-    EXPECT_EQ(level.player.weapon, 0);
+    EXPECT_EQ(level.view().player.weapon, 0);
     shell->update(menu_key::kAttack);
-    EXPECT_EQ(level.steps, before + 1);
-    ASSERT_EQ(level.player.state, 54u);
+    EXPECT_EQ(level.view().steps, before + 1);
+    ASSERT_EQ(level.view().player.state, 54u);
     shell->update(menu_key::kSelect);
-    EXPECT_EQ(level.player.weapon, 0);
+    EXPECT_EQ(level.view().player.weapon, 0);
 
     // Exit opens the pause menu at "Exit"; the level then holds still and moves are refused.
     shell->update(menu_key::kExit);
@@ -236,24 +237,24 @@ TEST(GameLevel, KeysInPlay) {
     EXPECT_FALSE(shell->pause.confirming);
     EXPECT_EQ(shell->pause.item, PauseItem::Exit);
     EXPECT_FALSE(shell->level_takes_moves());
-    const auto frame = level.player.anim.frame;
+    const auto frame = level.view().player.anim.frame;
     shell->step_level({.key = LevelKey::Attack});
     shell->step_level({.key = LevelKey::Jump});
-    EXPECT_EQ(level.steps, before + 1);
-    EXPECT_EQ(level.player.state, 54u);
-    EXPECT_EQ(level.player.anim.frame, frame);
+    EXPECT_EQ(level.view().steps, before + 1);
+    EXPECT_EQ(level.view().player.state, 54u);
+    EXPECT_EQ(level.view().player.anim.frame, frame);
     shell->update(menu_key::kExit);
     ASSERT_FALSE(shell->pause_menu_open());
-    for (int i = 0; i < 30 && level.player.state != 0; ++i) shell->step_level({});
-    ASSERT_EQ(level.player.state, 0u);
+    for (int i = 0; i < 30 && level.view().player.state != 0; ++i) shell->step_level({});
+    ASSERT_EQ(level.view().player.state, 0u);
 
     // Down blocks, and stays held for the keys after it (the menu keys have no release).
     shell->update(menu_key::kDown);
-    EXPECT_TRUE(level.player.blocking);
+    EXPECT_TRUE(level.view().player.blocking);
     shell->update(menu_key::kAttack);
-    EXPECT_TRUE(level.player.blocking);
+    EXPECT_TRUE(level.view().player.blocking);
     shell->update(menu_key::kRight);
-    EXPECT_TRUE(level.player.blocking);
+    EXPECT_TRUE(level.view().player.blocking);
 }
 
 TEST(GameLevel, JumpsWaitWhileTheLevelHoldsStill) {
@@ -262,20 +263,20 @@ TEST(GameLevel, JumpsWaitWhileTheLevelHoldsStill) {
                 {.script_lines = {"Hello there.", "Off you go."}});
     shell->start_level(9217, false);
     shell->step_level({});
-    ASSERT_TRUE(shell.level().script.active);
+    ASSERT_TRUE(shell.level().view().script.active);
     EXPECT_FALSE(shell->level_takes_moves());
     shell->step_level({.key = LevelKey::Jump});
     shell->update(menu_key::kUp);
-    EXPECT_EQ(shell.level().player.state, 0u);
+    EXPECT_EQ(shell.level().view().player.state, 0u);
     // Select advances the dialog, exit cancels it.
     shell->update(menu_key::kSelect);
-    EXPECT_EQ(shell.level().script.text, std::optional<std::string>("Off you go."));
+    EXPECT_EQ(shell.level().view().script.text, std::optional<std::string>("Off you go."));
     shell->update(menu_key::kExit);
-    EXPECT_FALSE(shell.level().script.active);
+    EXPECT_FALSE(shell.level().view().script.active);
     EXPECT_FALSE(shell->pause_menu_open());
     EXPECT_TRUE(shell->level_takes_moves());
     shell->step_level({.key = LevelKey::Jump});
-    EXPECT_EQ(shell.level().player.state, player_state::kJump);
+    EXPECT_EQ(shell.level().view().player.state, player_state::kJump);
 }
 
 TEST(GameLevel, PauseMenuBrowsesConfirmsAndSaves) {
@@ -329,9 +330,9 @@ TEST(GameLevel, PauseMenuBrowsesConfirmsAndSaves) {
     // Confirmed, it saves what the level earned and only then leaves it.
     shell->update(menu_key::kExit);
     shell->update(menu_key::kUp);
-    level->orb_count = 7;
-    level->health_upgrades = 1;
-    level->upgrade_taken = kUpgradeHealth;
+    arrange(*level).orb_count = 7;
+    arrange(*level).health_upgrades = 1;
+    arrange(*level).upgrade_taken = kUpgradeHealth;
     shell.keys({menu_key::kSelect, menu_key::kAttack});
     EXPECT_EQ(shell->state, State::MainMenu);
     EXPECT_FALSE(shell->gameplay);
@@ -343,7 +344,7 @@ TEST(GameLevel, PauseMenuBrowsesConfirmsAndSaves) {
 
     // "Exit" ends the game after saving.
     open_menu();
-    shell.level().orb_count = 9;
+    arrange(shell.level()).orb_count = 9;
     shell.keys({menu_key::kSelect, menu_key::kSelect});
     EXPECT_EQ(shell->state, State::Exited);
     EXPECT_TRUE(shell->exit_requested);
@@ -362,9 +363,9 @@ TEST(GameLevel, PauseMenuHelpAndSound) {
     EXPECT_EQ(shell->help_scroll, 0);
     EXPECT_EQ(shell->help_text.substr(0, 14), "Use the arrow ");
     EXPECT_FALSE(shell->pause.open);
-    shell.level().orb_count = 3;
+    arrange(shell.level()).orb_count = 3;
     shell->step_level({});  // no step outside Playing
-    EXPECT_EQ(shell.level().steps, 0u);
+    EXPECT_EQ(shell.level().view().steps, 0u);
     shell->update(menu_key::kExit);
     EXPECT_EQ(shell->state, State::MainMenu);
     EXPECT_FALSE(shell->gameplay);
@@ -398,9 +399,9 @@ TEST(GameLevel, PauseMenuHelpAndSound) {
 TEST(GameLevel, DeathSavesAndContinuesAtTheCheckpoint) {
     Shell shell({{9217, level_chunk({spawn_at(40), {25, {{128, kFloorY, {}}}, {}}})}});
     shell->start_level(9217, false);
-    shell.level().player.x = 130;
+    arrange(shell.level()).player.x = 130;
     shell->step_level({});  // the checkpoint
-    shell.level().orb_count = 4;
+    arrange(shell.level()).orb_count = 4;
     shell.die();
     EXPECT_EQ(shell.stored()[save_index::kOrbCount], 4);
     EXPECT_FALSE(shell->new_record);
@@ -408,17 +409,17 @@ TEST(GameLevel, DeathSavesAndContinuesAtTheCheckpoint) {
     EXPECT_TRUE(any_lit(fb, 140, 148));
     EXPECT_FALSE(any_lit(fb, 150, 300));  // no kill count outside the arena
     // The lost run stays still until it continues.
-    const std::int32_t x = shell.level().player.x;
+    const std::int32_t x = shell.level().view().player.x;
     shell->step_level({});
     EXPECT_EQ(shell->state, State::Dead);
     shell->update(menu_key::kSelect);
     EXPECT_EQ(shell->state, State::Playing);
-    EXPECT_NE(shell.level().player.x, x);
-    EXPECT_EQ(shell.level().player.x, 128);
-    EXPECT_EQ(shell.level().player.health, shell.level().player.health_max);
+    EXPECT_NE(shell.level().view().player.x, x);
+    EXPECT_EQ(shell.level().view().player.x, 128);
+    EXPECT_EQ(shell.level().view().player.health, shell.level().view().player.health_max);
 
     shell.die();
-    shell.level().orb_count = 6;
+    arrange(shell.level()).orb_count = 6;
     shell->update(menu_key::kExit);
     EXPECT_EQ(shell->state, State::MainMenu);
     EXPECT_FALSE(shell->gameplay);
@@ -439,8 +440,8 @@ TEST(GameLevel, ArenaDeathKeepsTheBestKillCount) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kills);
         shell->start_level(kArenaLevelId, true);
-        ASSERT_TRUE(shell.level().arena);
-        shell.level().kills = c.kills;
+        ASSERT_TRUE(shell.level().view().arena);
+        arrange(shell.level()).kills = c.kills;
         shell.die();
         EXPECT_EQ(shell->new_record, c.record);
         EXPECT_EQ(shell->save[save_index::kArenaRecord], c.stored);
@@ -464,7 +465,7 @@ TEST(GameLevel, CompletedLevelsLeadToTheNextAndTheLastToTheMenu) {
     const Bytes ends_at_once = level_chunk({spawn_at(40), script_at(40, 1)});
     Shell shell({{9217, ends_at_once}, {19456, ends_at_once}, {27648, ends_at_once}}, {.script_lines = {"*"}});
     shell->start_level(9217, false);
-    shell.level().kills = 2;
+    arrange(shell.level()).kills = 2;
     shell->step_level({});
     ASSERT_EQ(shell->state, State::LevelComplete);
     EXPECT_TRUE(shell->level_done);
@@ -476,12 +477,12 @@ TEST(GameLevel, CompletedLevelsLeadToTheNextAndTheLastToTheMenu) {
     EXPECT_EQ(shell->state, State::LevelComplete);
     EXPECT_EQ(shell.stored()[save_index::kLevel], 0);  // nothing saved before the screen is confirmed
 
-    shell.level().orb_count = 5;
+    arrange(shell.level()).orb_count = 5;
     shell->update(menu_key::kSelect);
     EXPECT_EQ(shell->state, State::Playing);
     EXPECT_EQ(shell->pending_level, 19456u);
     EXPECT_FALSE(shell->arena_start);
-    EXPECT_EQ(shell.level().level_number, 1u);
+    EXPECT_EQ(shell.level().view().level_number, 1u);
     EXPECT_EQ(shell->progress, 1);
     EXPECT_EQ(shell.stored()[save_index::kLevel], 1);
     EXPECT_EQ(shell.stored()[save_index::kOrbCount], 5);
@@ -512,10 +513,10 @@ TEST(GameLevel, ADialogThatEndsTheLevelCompletesIt) {
     Shell shell({{9217, level_chunk({spawn_at(40), script_at(40, 2)})}}, {.script_lines = {"Well done.", "*"}});
     shell->start_level(9217, false);
     shell->step_level({});
-    ASSERT_EQ(shell.level().script.text, std::optional<std::string>("Well done."));
+    ASSERT_EQ(shell.level().view().script.text, std::optional<std::string>("Well done."));
     shell->update(menu_key::kSelect);
     EXPECT_EQ(shell->state, State::LevelComplete);
-    EXPECT_FALSE(shell.level().complete);
+    EXPECT_TRUE(shell->level_done);
     EXPECT_EQ(shell->next_level, 1u);
 }
 
@@ -523,8 +524,8 @@ TEST(GameLevel, ClosingTheGameSavesWhatTheLevelEarned) {
     const Bytes ends_at_once = level_chunk({spawn_at(40), script_at(40, 1)});
     Shell shell({{9217, level_chunk({spawn_at(40)})}, {19456, ends_at_once}}, {.script_lines = {"*"}});
     shell->start_level(9217, false);
-    shell.level().orb_count = 8;
-    shell.level().upgrade_taken = kUpgradeMagic;
+    arrange(shell.level()).orb_count = 8;
+    arrange(shell.level()).upgrade_taken = kUpgradeMagic;
     shell->save_before_close();
     SaveData stored = shell.stored();
     EXPECT_EQ(stored[save_index::kOrbCount], 8);
@@ -533,7 +534,7 @@ TEST(GameLevel, ClosingTheGameSavesWhatTheLevelEarned) {
 
     // Closed on the complete screen: the level counts as done.
     shell->start_level(19456, false);
-    shell.level().orb_count = 6;
+    arrange(shell.level()).orb_count = 6;
     shell->step_level({});
     ASSERT_EQ(shell->state, State::LevelComplete);
     shell->save_before_close();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay_access.hpp"
 #include "gameplay_fixture.hpp"
 #include "world/gameplay.hpp"
 
@@ -50,10 +51,9 @@ struct Level {
     }
 
     Gameplay load(std::uint32_t id = 9217, bool arena = false) {
-        auto run = Gameplay::load(*resources, id, arena);
+        auto run = Gameplay::load(*resources, id, arena, 1);
         EXPECT_TRUE(run.has_value()) << (run ? "" : run.error().step + ": " + run.error().message);
         if (!run) std::abort();
-        run->rng = 1;
         return std::move(*run);
     }
 };
@@ -131,52 +131,52 @@ TEST(GameplayLoad, BuildsTheRunFromTheRecords) {
     Gameplay run = level.load();
 
     // The class-13 enemy has no art in the fixture: it is left out and the next one is enemy 0.
-    ASSERT_EQ(run.enemies.size(), 1u);
-    EXPECT_EQ(run.enemies[0].record.kind, 11u);
-    EXPECT_EQ(run.enemies[0].health, 7);
-    EXPECT_EQ(run.boss, std::optional<std::size_t>(0));
-    ASSERT_EQ(run.script.triggers.size(), 2u);
-    EXPECT_EQ(run.script.triggers[1].start, 300u);
-    EXPECT_EQ(run.script.triggers[1].count, 2u);
-    EXPECT_EQ(run.script.triggers[1].tile_x, 4);
-    EXPECT_EQ(run.script.triggers[1].tile_y, 9);
-    EXPECT_EQ(run.cutscene_player[0], 24u);
-    EXPECT_EQ(run.cutscene_enemy[0], 5u);
-    EXPECT_EQ(run.cutscene_player[1], 0u);
-    ASSERT_EQ(run.respawn_triggers.size(), 1u);
-    EXPECT_EQ(run.respawn_triggers[0].length, 2u);
-    EXPECT_EQ(run.respawn_triggers[0].points.size(), 15u);
-    EXPECT_EQ(run.respawn_triggers[0].points[0].x, 192);
-    EXPECT_EQ(run.respawn_triggers[0].points[0].y, 144);
-    EXPECT_EQ(run.respawn_triggers[0].tile_x, 6);
-    EXPECT_EQ(run.intro_index, std::optional<std::uint32_t>(299));
-    EXPECT_EQ(run.intro, std::optional<std::string>("EN text 299"));
-    EXPECT_EQ(run.checkpoint_x, 40);
-    EXPECT_EQ(run.checkpoint_y, kFloorY);
-    EXPECT_EQ(run.player.x, 40);
-    EXPECT_EQ(run.player.health, 1024);
-    EXPECT_EQ(run.magic, 0);
-    EXPECT_EQ(run.magic_max, 1024);
-    EXPECT_EQ(run.level_number, 0u);
-    EXPECT_FALSE(run.variant.has_value());
+    ASSERT_EQ(run.view().enemies.size(), 1u);
+    EXPECT_EQ(run.view().enemies[0].record.kind, 11u);
+    EXPECT_EQ(run.view().enemies[0].health, 7);
+    EXPECT_EQ(run.view().boss, std::optional<std::size_t>(0));
+    ASSERT_EQ(run.view().script.triggers.size(), 2u);
+    EXPECT_EQ(run.view().script.triggers[1].start, 300u);
+    EXPECT_EQ(run.view().script.triggers[1].count, 2u);
+    EXPECT_EQ(run.view().script.triggers[1].tile_x, 4);
+    EXPECT_EQ(run.view().script.triggers[1].tile_y, 9);
+    EXPECT_EQ(run.view().cutscene_player[0], 24u);
+    EXPECT_EQ(run.view().cutscene_enemy[0], 5u);
+    EXPECT_EQ(run.view().cutscene_player[1], 0u);
+    ASSERT_EQ(run.assets().respawn_triggers.size(), 1u);
+    EXPECT_EQ(run.assets().respawn_triggers[0].length, 2u);
+    EXPECT_EQ(run.assets().respawn_triggers[0].points.size(), 15u);
+    EXPECT_EQ(run.assets().respawn_triggers[0].points[0].x, 192);
+    EXPECT_EQ(run.assets().respawn_triggers[0].points[0].y, 144);
+    EXPECT_EQ(run.assets().respawn_triggers[0].tile_x, 6);
+    EXPECT_EQ(run.view().intro_index, std::optional<std::uint32_t>(299));
+    EXPECT_EQ(run.view().intro, std::optional<std::string>("EN text 299"));
+    EXPECT_EQ(run.view().checkpoint_x, 40);
+    EXPECT_EQ(run.view().checkpoint_y, kFloorY);
+    EXPECT_EQ(run.view().player.x, 40);
+    EXPECT_EQ(run.view().player.health, 1024);
+    EXPECT_EQ(run.view().magic, 0);
+    EXPECT_EQ(run.view().magic_max, 1024);
+    EXPECT_EQ(run.view().level_number, 0u);
+    EXPECT_FALSE(run.view().variant.has_value());
 }
 
 TEST(GameplayLoad, IntroFollowsTheStringTable) {
     Level level({spawn_at(40)}, flat_rows(), {}, 500);
     Gameplay run = level.load();
     // Index 500 lies beyond the fixture's table of 300: the index is kept, the text is not.
-    EXPECT_EQ(run.intro_index, std::optional<std::uint32_t>(500));
-    EXPECT_FALSE(run.intro.has_value());
+    EXPECT_EQ(run.view().intro_index, std::optional<std::uint32_t>(500));
+    EXPECT_FALSE(run.view().intro.has_value());
     std::vector<std::string> longer(501, "x");
     longer[500] = "Welcome";
     run.set_strings(longer);
-    EXPECT_EQ(run.intro, std::optional<std::string>("Welcome"));
-    EXPECT_EQ(run.script.strings.size(), 501u);
+    EXPECT_EQ(run.view().intro, std::optional<std::string>("Welcome"));
+    EXPECT_EQ(run.view().script.strings().size(), 501u);
     run.set_strings({"short"});
-    EXPECT_FALSE(run.intro.has_value());
+    EXPECT_FALSE(run.view().intro.has_value());
 
     Level plain({spawn_at(40)});
-    EXPECT_FALSE(plain.load().intro_index.has_value());
+    EXPECT_FALSE(plain.load().view().intro_index.has_value());
 }
 
 TEST(GameplayLoad, PaletteVariantsAndLevelNumbers) {
@@ -189,8 +189,8 @@ TEST(GameplayLoad, PaletteVariantsAndLevelNumbers) {
     EXPECT_FALSE(palette_variant(4).has_value());
     Level level({spawn_at(40)});
     const Gameplay arena = level.load(9216, true);
-    EXPECT_TRUE(arena.arena);
-    EXPECT_EQ(arena.level_number, 0u);
+    EXPECT_TRUE(arena.view().arena);
+    EXPECT_EQ(arena.view().level_number, 0u);
 }
 
 TEST(GameplaySeed, FixedSeedsParseAndReachTheGenerator) {
@@ -208,7 +208,7 @@ TEST(GameplaySeed, FixedSeedsParseAndReachTheGenerator) {
     auto first = Gameplay::load(*level.resources, 9217, false);
     ::unsetenv("STORMREND_SEED");
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->rng, 0xBEEFu);
+    EXPECT_EQ(first->view().rng, 0xBEEFu);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,57 +221,57 @@ TEST(GameplayGate, NothingMovesWhileSomethingElseHasTheScreen) {
         void (*set)(Gameplay&);
     };
     const Case cases[] = {
-        {"intro", [](Gameplay& r) { r.intro = "Hello"; }},
+        {"intro", [](Gameplay& r) { arrange(r).intro = "Hello"; }},
         {"dialog", [](Gameplay& r) {
-             r.script.active = true;
-             r.script.text = "Hi";
+             arrange(r).script.active = true;
+             arrange(r).script.text = "Hi";
          }},
     };
     for (const Case& c : cases) {
         Gameplay run = level.load();
         c.set(run);
-        const auto enemy_x = run.enemies[0].x;
+        const auto enemy_x = run.view().enemies[0].x;
         steps(run, 10, 1);
-        EXPECT_EQ(run.player.x, 40) << c.name;
-        EXPECT_EQ(run.enemies[0].x, enemy_x) << c.name;
-        EXPECT_EQ(run.steps, 0u) << c.name;
+        EXPECT_EQ(run.view().player.x, 40) << c.name;
+        EXPECT_EQ(run.view().enemies[0].x, enemy_x) << c.name;
+        EXPECT_EQ(run.view().steps, 0u) << c.name;
     }
     // An upgrade suspends the step too; only its bars grow.
     Gameplay run = level.load();
-    run.health_upgrades = 1;
-    run.start_upgrade(true);
+    arrange(run).health_upgrades = 1;
+    GameplayTestAccess::start_upgrade(run, true);
     steps(run, 3, 1);
-    EXPECT_EQ(run.player.x, 40);
-    EXPECT_EQ(run.steps, 0u);
-    EXPECT_EQ(run.player.health_max, 1033);
+    EXPECT_EQ(run.view().player.x, 40);
+    EXPECT_EQ(run.view().steps, 0u);
+    EXPECT_EQ(run.view().player.health_max, 1033);
 }
 
 TEST(GameplayGate, AnUpgradeGrowsTheMaximumInStepsOfThree) {
     Level level({spawn_at(40)});
     Gameplay run = level.load();
-    run.player.health = 700;
-    run.health_upgrades = 1;
-    run.start_upgrade(true);
-    EXPECT_EQ(run.upgrade_target, 1216);
-    std::int32_t last_health = run.player.health;
+    arrange(run).player.health = 700;
+    arrange(run).health_upgrades = 1;
+    GameplayTestAccess::start_upgrade(run, true);
+    EXPECT_EQ(run.view().upgrade_target, 1216);
+    std::int32_t last_health = run.view().player.health;
     int count = 0;
-    while (run.upgrade_kind != kUpgradeNone && count < 100) {
+    while (run.view().upgrade_kind != kUpgradeNone && count < 100) {
         run.step({});
-        EXPECT_GE(run.player.health, last_health);
-        last_health = run.player.health;
+        EXPECT_GE(run.view().player.health, last_health);
+        last_health = run.view().player.health;
         ++count;
     }
     EXPECT_EQ(count, 64);
-    EXPECT_EQ(run.player.health_max, 1216);
-    EXPECT_LE(run.player.health, 1216);
+    EXPECT_EQ(run.view().player.health_max, 1216);
+    EXPECT_LE(run.view().player.health, 1216);
 
     // A magic upgrade ends with a full bar.
-    run.magic_upgrades = 1;
-    run.start_upgrade(false);
+    arrange(run).magic_upgrades = 1;
+    GameplayTestAccess::start_upgrade(run, false);
     for (int i = 0; i < 64; ++i) run.step({});
-    EXPECT_EQ(run.upgrade_kind, kUpgradeNone);
-    EXPECT_EQ(run.magic_max, 1216);
-    EXPECT_EQ(run.magic, 1216);
+    EXPECT_EQ(run.view().upgrade_kind, kUpgradeNone);
+    EXPECT_EQ(run.view().magic_max, 1216);
+    EXPECT_EQ(run.view().magic, 1216);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,13 +291,13 @@ TEST(GameplayCombat, SwingsHitWhatIsInFrontAndClose) {
         Level level({spawn_at(px), {11, {enemy_record(px + c.dx, kFloorY + c.dy, 50, 0)}, {}}},
                     flat_rows(), {});
         Gameplay run = level.load();
-        run.player.facing_right = c.facing_right;
+        arrange(run).player.facing_right = c.facing_right;
         Recorder heard;
-        run.observer = &heard;
+        run.set_observer(&heard);
         run.step(kAttack);
         steps(run, 4);
-        EXPECT_EQ(run.hits, c.hit ? 1 : 0) << c.dx << "," << c.dy;
-        EXPECT_EQ(run.enemies[0].health, c.hit ? 48 : 50) << c.dx << "," << c.dy;
+        EXPECT_EQ(run.view().hits, c.hit ? 1 : 0) << c.dx << "," << c.dy;
+        EXPECT_EQ(run.view().enemies[0].health, c.hit ? 48 : 50) << c.dx << "," << c.dy;
         EXPECT_EQ(heard.heard("player hits enemy 0 for 2 (health 48)"), c.hit) << c.dx << "," << c.dy;
     }
 }
@@ -308,17 +308,17 @@ TEST(GameplayCombat, OneSwingCountsEveryHitAndDropsOrbsForTheKilled) {
                  {12, {enemy_record(130, kFloorY, 2, 0, 4)}, {}}});
     Gameplay run = level.load();
     Recorder heard;
-    run.observer = &heard;
+    run.set_observer(&heard);
     run.step(kAttack);
     EXPECT_TRUE(heard.heard("player attacks (action 54 combo 1 dmg 2 buffered false)"));
     steps(run, 2);
-    EXPECT_EQ(run.hits, 3);
-    EXPECT_EQ(run.kills, 2);
+    EXPECT_EQ(run.view().hits, 3);
+    EXPECT_EQ(run.view().kills, 2);
     EXPECT_TRUE(heard.heard("player hits enemy 0 for 2 (health 0) - DIED"));
     EXPECT_TRUE(heard.heard("player hits enemy 2 for 2 (health 0) - DIED"));
     // Plain orbs for class 11, magic orbs for class 12, worth what the records say.
     std::int32_t plain = 0, magic = 0;
-    for (const Pickup& p : run.pickups.items) {
+    for (const Pickup& p : run.view().pickups.items) {
         if (p.type == pickup_type::kOrb) plain += p.value;
         if (p.type == pickup_type::kMagic) magic += p.value;
         EXPECT_LT(p.y, kFloorY - 5);
@@ -327,9 +327,9 @@ TEST(GameplayCombat, OneSwingCountsEveryHitAndDropsOrbsForTheKilled) {
     EXPECT_EQ(magic, 4 * 8);
     // The hit counter fades 2000 ms after the last hit.
     steps(run, 49);
-    EXPECT_EQ(run.hits, 3);
+    EXPECT_EQ(run.view().hits, 3);
     steps(run, 1);
-    EXPECT_EQ(run.hits, 0);
+    EXPECT_EQ(run.view().hits, 0);
 }
 
 // Two enemies side by side attacking in step; returns the run after their blows landed.
@@ -340,51 +340,51 @@ struct TwoAttackers {
 TEST(GameplayCombat, BlowsOfOneStepAddUpAndHurtOnce) {
     TwoAttackers fixture;
     Gameplay run = fixture.level.load();
-    run.player.facing_right = true;
+    arrange(run).player.facing_right = true;
     Recorder heard;
-    run.observer = &heard;
+    run.set_observer(&heard);
     steps(run, 3);
     // Each deals twice its damage with its first attack; both come off health in one step.
-    EXPECT_EQ(run.player.health, 1024 - 40);
+    EXPECT_EQ(run.view().player.health, 1024 - 40);
     EXPECT_TRUE(heard.heard("enemy 0 hits player for 20 (player health 1004/1024)"));
     EXPECT_TRUE(heard.heard("enemy 1 hits player for 20 (player health 984/1024)"));
     // One light hurt reaction: the blows come from the front (the enemies face left, the player right).
-    EXPECT_EQ(run.player.state, player_state::kHurt);
+    EXPECT_EQ(run.view().player.state, player_state::kHurt);
 }
 
 TEST(GameplayCombat, ABlockTurnsThePlayerAndCostsNothing) {
     TwoAttackers fixture;
     Gameplay run = fixture.level.load();
-    run.player.facing_right = false;
+    arrange(run).player.facing_right = false;
     Recorder heard;
-    run.observer = &heard;
+    run.set_observer(&heard);
     run.step({.down = true});
     EXPECT_TRUE(heard.heard("player blocks"));
-    EXPECT_TRUE(run.player.blocking);
+    EXPECT_TRUE(run.view().player.blocking);
     for (int i = 0; i < 2; ++i) run.step({.down = true});
-    EXPECT_EQ(run.player.health, 1024);
+    EXPECT_EQ(run.view().player.health, 1024);
     EXPECT_TRUE(heard.heard("enemy 0 hit blocked (player health 1024/1024)"));
-    EXPECT_TRUE(run.player.facing_right);
-    EXPECT_EQ(run.player.state, player_state::kBlockedHit);
+    EXPECT_TRUE(run.view().player.facing_right);
+    EXPECT_EQ(run.view().player.state, player_state::kBlockedHit);
     // Attacking from the block is refused; letting go of the key ends it.
     run.step({.down = true, .key = LevelKey::Attack});
     EXPECT_TRUE(heard.heard("blocked stance, attack ignored"));
     run.step({});
     EXPECT_TRUE(heard.heard("player stops blocking"));
-    EXPECT_FALSE(run.player.blocking);
+    EXPECT_FALSE(run.view().player.blocking);
 }
 
 TEST(GameplayCombat, HitsWhileJumpingCostHealthWithoutAHurtReaction) {
     TwoAttackers fixture;
     Gameplay run = fixture.level.load();
-    run.player.facing_right = true;
+    arrange(run).player.facing_right = true;
     steps(run, 2);
-    run.player.set_action(run.player_anims, player_state::kJump);
-    run.player.y = kFloorY;  // still on the floor as the blows land
+    arrange(run).player.set_action(run.assets().player_anims, player_state::kJump);
+    arrange(run).player.y = kFloorY;  // still on the floor as the blows land
     run.step({});
-    EXPECT_EQ(run.player.health, 1024 - 40);
-    EXPECT_NE(run.player.state, player_state::kHurt);
-    EXPECT_NE(run.player.state, player_state::kHurtBehind);
+    EXPECT_EQ(run.view().player.health, 1024 - 40);
+    EXPECT_NE(run.view().player.state, player_state::kHurt);
+    EXPECT_NE(run.view().player.state, player_state::kHurtBehind);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -393,22 +393,22 @@ TEST(GameplayCombat, HitsWhileJumpingCostHealthWithoutAHurtReaction) {
 TEST(GameplayRespawn, DeadEnemiesReturnWhenTheirTimeHasComeAndThePlayerIsAway) {
     Level level({spawn_at(40), {11, {enemy_record(200, kFloorY, 6, 0, 3, 1, 1)}, {}}});
     Gameplay run = level.load();
-    EnemyState& enemy = run.enemies[0];
+    EnemyState& enemy = arrange(run).enemies[0];
     enemy.dead = true;
     enemy.x = 300;
     steps(run, 24);
-    EXPECT_TRUE(run.enemies[0].dead);
+    EXPECT_TRUE(run.view().enemies[0].dead);
     steps(run, 1);
-    EXPECT_FALSE(run.enemies[0].dead);
-    EXPECT_EQ(run.enemies[0].x, 200);
-    EXPECT_EQ(run.enemies[0].respawns_left, 0);
-    EXPECT_EQ(run.enemies[0].action, 27u);
-    EXPECT_TRUE(run.tile_flags.has(200 / 16, kFloorY / 16 - 1, tile_flag::kEnemyHome));
+    EXPECT_FALSE(run.view().enemies[0].dead);
+    EXPECT_EQ(run.view().enemies[0].x, 200);
+    EXPECT_EQ(run.view().enemies[0].respawns_left, 0);
+    EXPECT_EQ(run.view().enemies[0].action, 27u);
+    EXPECT_TRUE(run.view().tile_flags.has(200 / 16, kFloorY / 16 - 1, tile_flag::kEnemyHome));
 
     // Its one life is used up: killed again, it stays dead.
-    run.enemies[0].dead = true;
+    arrange(run).enemies[0].dead = true;
     steps(run, 60);
-    EXPECT_TRUE(run.enemies[0].dead);
+    EXPECT_TRUE(run.view().enemies[0].dead);
 }
 
 TEST(GameplayRespawn, WhatKeepsAnEnemyWaiting) {
@@ -422,13 +422,13 @@ TEST(GameplayRespawn, WhatKeepsAnEnemyWaiting) {
                           Case{"ten orbs in play", 40, 10, false}, Case{"nine orbs in play", 40, 9, true}}) {
         Level level({spawn_at(40), {11, {enemy_record(200, kFloorY, 6, 0, 3, 1, 1)}, {}}});
         Gameplay run = level.load();
-        run.enemies[0].dead = true;
-        run.enemies[0].respawn_time = 40;
-        run.player.x = c.player_x;
-        run.pickups.items.resize(c.pickups);
-        for (auto& p : run.pickups.items) p.x = p.y = -5000;  // far from everything
+        arrange(run).enemies[0].dead = true;
+        arrange(run).enemies[0].respawn_time = 40;
+        arrange(run).player.x = c.player_x;
+        arrange(run).pickups.items.resize(c.pickups);
+        for (auto& p : arrange(run).pickups.items) p.x = p.y = -5000;  // far from everything
         run.step({});
-        EXPECT_EQ(!run.enemies[0].dead, c.back) << c.name;
+        EXPECT_EQ(!run.view().enemies[0].dead, c.back) << c.name;
     }
 }
 
@@ -437,10 +437,10 @@ TEST(GameplayRespawn, ArenaEnemiesComeBackAgainAndAgain) {
     Gameplay run = level.load(9216, true);
     for (int round = 0; round < 3; ++round) {
         const AnimSet& set = run.anims_of(0);
-        ASSERT_TRUE(run.enemies[0].apply_damage(set, 100, false)) << round;
+        ASSERT_TRUE(arrange(run).enemies[0].apply_damage(set, 100, false)) << round;
         steps(run, 60);
-        EXPECT_FALSE(run.enemies[0].dead) << round;
-        EXPECT_EQ(run.enemies[0].x, 200) << round;
+        EXPECT_FALSE(run.view().enemies[0].dead) << round;
+        EXPECT_EQ(run.view().enemies[0].x, 200) << round;
     }
 }
 
@@ -455,46 +455,46 @@ TEST(GameplayRespawn, ARespawnTriggerGivesNewHomesAndFiresOnce) {
                  {14, {{48, kFloorY, trigger}}, {}}},
                 flat_rows(40));
     Gameplay run = level.load();
-    EXPECT_TRUE(run.tile_flags.has(3, 10, tile_flag::kRespawn));
-    run.enemies[0].respawns_left = 0;
-    run.player.x = 56;
+    EXPECT_TRUE(run.view().tile_flags.has(3, 10, tile_flag::kRespawn));
+    arrange(run).enemies[0].respawns_left = 0;
+    arrange(run).player.x = 56;
     run.step({});
-    EXPECT_EQ(run.enemies[0].respawns_left, 1);
-    EXPECT_EQ(run.enemies[0].record.x, 400);
-    EXPECT_EQ(run.enemies[0].x, 400);  // moved: its new home lies off screen
-    EXPECT_EQ(run.enemies[1].record.x, 192);
-    EXPECT_NE(run.enemies[1].x, 192);  // on screen: only its home changes
-    EXPECT_FALSE(run.tile_flags.has(3, 10, tile_flag::kRespawn));
-    EXPECT_FALSE(run.tile_flags.has(3, 11, tile_flag::kRespawn));
+    EXPECT_EQ(run.view().enemies[0].respawns_left, 1);
+    EXPECT_EQ(run.view().enemies[0].record.x, 400);
+    EXPECT_EQ(run.view().enemies[0].x, 400);  // moved: its new home lies off screen
+    EXPECT_EQ(run.view().enemies[1].record.x, 192);
+    EXPECT_NE(run.view().enemies[1].x, 192);  // on screen: only its home changes
+    EXPECT_FALSE(run.view().tile_flags.has(3, 10, tile_flag::kRespawn));
+    EXPECT_FALSE(run.view().tile_flags.has(3, 11, tile_flag::kRespawn));
 }
 
 TEST(GameplayRespawn, CheckpointsAndComingBackAfterDeath) {
     Level level({spawn_at(40), {25, {{128, kFloorY, {}}}, {}}}, flat_rows(60));
     Gameplay run = level.load();
     Recorder heard;
-    run.observer = &heard;
-    run.player.x = 130;
-    run.player.facing_right = false;
+    run.set_observer(&heard);
+    arrange(run).player.x = 130;
+    arrange(run).player.facing_right = false;
     run.step({});
-    EXPECT_EQ(run.checkpoint_x, 128);
-    EXPECT_EQ(run.checkpoint_y, kFloorY);
-    EXPECT_FALSE(run.checkpoint_facing_right);
+    EXPECT_EQ(run.view().checkpoint_x, 128);
+    EXPECT_EQ(run.view().checkpoint_y, kFloorY);
+    EXPECT_FALSE(run.view().checkpoint_facing_right);
 
-    run.player.x = 700;
-    run.player.health = 0;
-    for (int i = 0; i < 20 && !run.dead; ++i) run.step({});
-    ASSERT_TRUE(run.dead);
+    arrange(run).player.x = 700;
+    arrange(run).player.health = 0;
+    for (int i = 0; i < 20 && !run.view().dead; ++i) run.step({});
+    ASSERT_TRUE(run.view().dead);
     EXPECT_TRUE(heard.heard("YOU ARE DEAD (action 52 finished)"));
-    run.magic = 5;
+    arrange(run).magic = 5;
     run.step({.key = LevelKey::Continue});
-    EXPECT_FALSE(run.dead);
-    EXPECT_EQ(run.player.x, 128);
-    EXPECT_EQ(run.player.health, 1024);
-    EXPECT_EQ(run.magic, 1024);
-    EXPECT_EQ(run.player.state, 0u);
-    EXPECT_EQ(run.player.camera_x, 0);  // 128 - 180 clamps to the map's edge
-    EXPECT_EQ(run.player.camera_y, 0);
-    EXPECT_EQ(run.player.camera_smooth_x, 0);
+    EXPECT_FALSE(run.view().dead);
+    EXPECT_EQ(run.view().player.x, 128);
+    EXPECT_EQ(run.view().player.health, 1024);
+    EXPECT_EQ(run.view().magic, 1024);
+    EXPECT_EQ(run.view().player.state, 0u);
+    EXPECT_EQ(run.view().player.camera_x, 0);  // 128 - 180 clamps to the map's edge
+    EXPECT_EQ(run.view().player.camera_y, 0);
+    EXPECT_EQ(run.view().player.camera_smooth_x, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -505,21 +505,21 @@ TEST(GameplayScript, ATriggerTellsItsLinesAndTheLastEndsTheLevel) {
                 {.script_lines = {"Welcome, traveller.", "^5Take this blade.", "*"}});
     Gameplay run = level.load();
     Recorder heard;
-    run.observer = &heard;
+    run.set_observer(&heard);
     run.step({});
     EXPECT_TRUE(heard.heard("script dialog: Welcome, traveller."));
-    EXPECT_TRUE(run.script.triggers.empty());  // both tiles of the script are used up
+    EXPECT_TRUE(run.view().script.triggers.empty());  // both tiles of the script are used up
     steps(run, 5, 1);
-    EXPECT_EQ(run.player.x, 40);  // the dialog holds the level
+    EXPECT_EQ(run.view().player.x, 40);  // the dialog holds the level
     run.step(kSelect);
     EXPECT_TRUE(heard.heard("script dialog: Take this blade."));
     EXPECT_TRUE(heard.heard("script weapon switch: mode 1"));
-    EXPECT_EQ(run.player.weapon, 1);
+    EXPECT_EQ(run.view().player.weapon, 1);
     run.step(kSelect);
     EXPECT_TRUE(heard.heard("LEVEL COMPLETE: next level index 1"));
-    EXPECT_TRUE(run.complete);
-    EXPECT_EQ(run.next_level, 1u);
-    EXPECT_FALSE(run.script.active);
+    EXPECT_TRUE(run.view().complete);
+    EXPECT_EQ(run.view().next_level, 1u);
+    EXPECT_FALSE(run.view().script.active);
 }
 
 TEST(GameplayScript, ASequencePlaysThePlayersActionsThenTheScriptGoesOn) {
@@ -530,27 +530,27 @@ TEST(GameplayScript, ASequencePlaysThePlayersActionsThenTheScriptGoesOn) {
                 {.script_lines = {"Watch.", "!", "Done."}});
     Gameplay run = level.load();
     Recorder heard;
-    run.observer = &heard;
+    run.set_observer(&heard);
     run.step({});
     run.step(kSelect);  // "!" starts the sequence; the dialog text stays
-    EXPECT_TRUE(run.cutscene_active);
-    EXPECT_EQ(run.player.state, 31u);
+    EXPECT_TRUE(run.view().cutscene_active);
+    EXPECT_EQ(run.view().player.state, 31u);
     run.step(kSelect);  // refused while the sequence plays
-    EXPECT_EQ(run.script.current, 301u);
+    EXPECT_EQ(run.view().script.current, 301u);
     int guard = 0;
-    while (run.cutscene_active && guard++ < 20) run.step({});
-    EXPECT_FALSE(run.cutscene_active);
-    EXPECT_EQ(run.cutscene_player_step, 1u);
+    while (run.view().cutscene_active && guard++ < 20) run.step({});
+    EXPECT_FALSE(run.view().cutscene_active);
+    EXPECT_EQ(run.view().cutscene_player_step, 1u);
     EXPECT_TRUE(heard.heard("script dialog: Done."));
 
     // A sequence whose first entry is 0 ends at once.
     Level empty({spawn_at(40), {8, {{40, kFloorY, {300, 3}}}, {}}}, flat_rows(), {.script_lines = {"a", "!", "b"}});
     Gameplay other = empty.load();
     Recorder heard2;
-    other.observer = &heard2;
+    other.set_observer(&heard2);
     other.step({});
     other.step(kSelect);
-    EXPECT_FALSE(other.cutscene_active);
+    EXPECT_FALSE(other.view().cutscene_active);
     EXPECT_TRUE(heard2.heard("script dialog: b"));
 }
 
@@ -580,13 +580,13 @@ TEST(GameplayWeapons, MagicGatesAndCosts) {
     Level level({spawn_at(40)});
     for (const Case& c : cases) {
         Gameplay run = level.load();
-        run.player.weapon = c.weapon;
-        run.player.weapon_level_2 = c.level;
-        run.magic = c.magic;
+        arrange(run).player.weapon = c.weapon;
+        arrange(run).player.weapon_level_2 = c.level;
+        arrange(run).magic = c.magic;
         run.step(kAttack);
-        EXPECT_EQ(run.player.state, c.state_after) << c.name;
-        EXPECT_EQ(run.player.weapon, c.weapon_after) << c.name;
-        EXPECT_EQ(run.magic, c.magic_after) << c.name;
+        EXPECT_EQ(run.view().player.state, c.state_after) << c.name;
+        EXPECT_EQ(run.view().player.weapon, c.weapon_after) << c.name;
+        EXPECT_EQ(run.view().magic, c.magic_after) << c.name;
     }
 }
 
@@ -594,35 +594,35 @@ TEST(GameplayWeapons, TheChannelNeedsTheKeyEveryStepAndStaggers) {
     Level level({spawn_at(100), {11, {enemy_record(120, kFloorY, 50, 0)}, {}}});
     Gameplay run = level.load();
     Recorder heard;
-    run.observer = &heard;
-    run.player.weapon = 2;
-    run.player.facing_right = true;
-    run.magic = 100;
+    run.set_observer(&heard);
+    arrange(run).player.weapon = 2;
+    arrange(run).player.facing_right = true;
+    arrange(run).magic = 100;
     run.step(kAttack);
     EXPECT_TRUE(heard.heard("mode 2 cast: action 94 (channel)"));
-    EXPECT_EQ(run.magic, 88);
-    EXPECT_GT(run.enemies[0].stagger, 0);
+    EXPECT_EQ(run.view().magic, 88);
+    EXPECT_GT(run.view().enemies[0].stagger, 0);
     run.step(kAttack);
-    EXPECT_EQ(run.magic, 76);
+    EXPECT_EQ(run.view().magic, 76);
     run.step({});
     EXPECT_TRUE(heard.heard("mode 2 cast ended (released)"));
-    EXPECT_EQ(run.player.weapon, 0);
-    EXPECT_EQ(run.player.state, 0u);
+    EXPECT_EQ(run.view().player.weapon, 0);
+    EXPECT_EQ(run.view().player.state, 0u);
 }
 
 TEST(GameplayWeapons, DamageOrbsSeekTheEnemiesOnScreen) {
     Level level({spawn_at(100), {11, {enemy_record(150, kFloorY, 2000, 0), enemy_record(190, kFloorY, 2000, 0)}, {}}});
     Gameplay run = level.load();
     Recorder heard;
-    run.observer = &heard;
-    run.player.weapon = 3;
-    run.magic = 600;
+    run.set_observer(&heard);
+    arrange(run).player.weapon = 3;
+    arrange(run).magic = 600;
     run.step(kAttack);
     ASSERT_TRUE(heard.heard_prefix("mode 3 cast: action 95, "));
-    EXPECT_EQ(run.magic, 344);
-    EXPECT_EQ(run.player.weapon, 0);
+    EXPECT_EQ(run.view().magic, 344);
+    EXPECT_EQ(run.view().player.weapon, 0);
     std::size_t to_first = 0, to_second = 0;
-    for (const Pickup& p : run.pickups.items) {
+    for (const Pickup& p : run.view().pickups.items) {
         ASSERT_EQ(p.type, pickup_type::kDamage);
         ASSERT_TRUE(p.has_target);
         (p.target == 0 ? to_first : to_second) += 1;
@@ -630,8 +630,8 @@ TEST(GameplayWeapons, DamageOrbsSeekTheEnemiesOnScreen) {
     EXPECT_GE(to_first, to_second);
     EXPECT_LE(to_first - to_second, 1u);
     std::int32_t dealt = 0;
-    for (int i = 0; i < 100 && !run.pickups.items.empty(); ++i) run.step({});
-    for (const auto& e : run.enemies) dealt += 2000 - e.health;
+    for (int i = 0; i < 100 && !run.view().pickups.items.empty(); ++i) run.step({});
+    for (const auto& e : run.view().enemies) dealt += 2000 - e.health;
     EXPECT_EQ(dealt, 128);
     EXPECT_TRUE(heard.heard_prefix("damage orb hits enemy "));
 }
@@ -641,28 +641,28 @@ TEST(GameplayWeapons, TheFinisherAsksForKeysAndKillsOnSuccess) {
         Level level({spawn_at(100), {12, {enemy_record(120, kFloorY, 40, 0, 4)}, {}}});
         Gameplay run = level.load();
         Recorder heard;
-        run.observer = &heard;
+        run.set_observer(&heard);
         run.step({.down = true});
-        ASSERT_TRUE(run.qte.has_value()) << succeed;
-        EXPECT_EQ(run.qte->needed, 2);
-        EXPECT_EQ(run.player.x, 120);
-        EXPECT_EQ(run.player.state, player_state::kGrappleTwo);
+        ASSERT_TRUE(run.view().qte.has_value()) << succeed;
+        EXPECT_EQ(run.view().qte->needed, 2);
+        EXPECT_EQ(run.view().player.x, 120);
+        EXPECT_EQ(run.view().player.state, player_state::kGrappleTwo);
         // The prompts in their order: up, left, attack, right, down.
         const LevelKey keys[5] = {LevelKey::Jump, LevelKey::Left, LevelKey::Attack, LevelKey::Right, LevelKey::Down};
-        std::int32_t previous = run.qte->prompt;
+        std::int32_t previous = run.view().qte->prompt;
         for (int press = 0; press < 2; ++press) {
-            const LevelKey want = keys[run.qte->prompt];
+            const LevelKey want = keys[run.view().qte->prompt];
             run.step({.key = succeed ? want : (want == LevelKey::Jump ? LevelKey::Left : LevelKey::Jump)});
             if (!succeed) break;
-            EXPECT_NE(run.qte->prompt, previous);  // a prompt never repeats
-            previous = run.qte->prompt;
+            EXPECT_NE(run.view().qte->prompt, previous);  // a prompt never repeats
+            previous = run.view().qte->prompt;
         }
-        EXPECT_EQ(run.qte->done, succeed ? 2 : -1);
-        for (int i = 0; i < 10 && run.qte; ++i) run.step({});
-        EXPECT_FALSE(run.qte.has_value());
-        EXPECT_EQ(run.player.state, succeed ? player_state::kGrappleTwoKill : player_state::kGrappleTwoFail);
-        EXPECT_EQ(run.enemies[0].dying || run.enemies[0].dead, succeed);
-        EXPECT_EQ(run.kills, 0);  // a finisher kill is not counted
+        EXPECT_EQ(run.view().qte->done, succeed ? 2 : -1);
+        for (int i = 0; i < 10 && run.view().qte; ++i) run.step({});
+        EXPECT_FALSE(run.view().qte.has_value());
+        EXPECT_EQ(run.view().player.state, succeed ? player_state::kGrappleTwoKill : player_state::kGrappleTwoFail);
+        EXPECT_EQ(run.view().enemies[0].dying || run.view().enemies[0].dead, succeed);
+        EXPECT_EQ(run.view().kills, 0);  // a finisher kill is not counted
     }
 }
 
@@ -686,11 +686,12 @@ TEST(GameplayDraw, ThePlayerStandsWhereTheCameraSaysAndFacesItsWay) {
     std::vector<std::string> rows(40, std::string(30, '.'));
     Level level({spawn_at(30, 300)}, rows);
     Gameplay run = level.load();
-    run.player.camera_x = run.player.camera_y = 0;
+    arrange(run).player.camera_x = 0;
+    arrange(run).player.camera_y = 0;
     Font font = Font::from_sprite_set(*level.resources->sprite_set(1031));
     const Pixel body = 0xFF1E2828u;  // sprite frame 0 of the fixture's player
     for (const bool right : {true, false}) {
-        run.player.facing_right = right;
+        arrange(run).player.facing_right = right;
         Framebuffer fb = Framebuffer::game();
         run.draw(fb, *level.resources, font);
         // The 16 x 32 block stands on (30, 300) 12 pixels left of its feet, from x 18 to 33;
@@ -701,10 +702,10 @@ TEST(GameplayDraw, ThePlayerStandsWhereTheCameraSaysAndFacesItsWay) {
         EXPECT_EQ(at(fb, 41, 290) == body, !right) << right;
     }
     // A blocked hit with the second weapon plays action 98 but is drawn with the parts of 97.
-    run.player.weapon = 1;
-    run.player.facing_right = true;
-    run.player.state = player_state::kBlockedHit;
-    run.player.anim.start(run.player_anims, 98);
+    arrange(run).player.weapon = 1;
+    arrange(run).player.facing_right = true;
+    arrange(run).player.state = player_state::kBlockedHit;
+    arrange(run).player.anim.start(run.assets().player_anims, 98);
     Framebuffer fb = Framebuffer::game();
     run.draw(fb, *level.resources, font);
     EXPECT_EQ(at(fb, 30, 290), body);
@@ -716,21 +717,22 @@ TEST(GameplayDraw, DoorsAndSolidObjectsAreSeenWhereTheyBlock) {
                  {35, {{192, 144, {1, 0, 1, 0}}}, {}}});
     Gameplay run = level.load();
     // Only the record whose action plays makes an object, solid on the row above the floor.
-    ASSERT_EQ(run.props.size(), 1u);
-    EXPECT_TRUE(run.tile_flags.solid(6, 9));
-    EXPECT_FALSE(run.tile_flags.solid(10, 9));
+    ASSERT_EQ(run.view().props.size(), 1u);
+    EXPECT_TRUE(run.view().tile_flags.solid(6, 9));
+    EXPECT_FALSE(run.view().tile_flags.solid(10, 9));
     // The open door rests at the end of its opening action.
-    ASSERT_EQ(run.doors.size(), 1u);
-    EXPECT_TRUE(run.doors[0].open);
-    EXPECT_EQ(run.doors[0].slot.loops, 0);
+    ASSERT_EQ(run.view().doors.size(), 1u);
+    EXPECT_TRUE(run.view().doors[0].open);
+    EXPECT_EQ(run.view().doors[0].slot.loops, 0);
     Font font = Font::from_sprite_set(*level.resources->sprite_set(1031));
-    run.player.camera_x = run.player.camera_y = 0;
+    arrange(run).player.camera_x = 0;
+    arrange(run).player.camera_y = 0;
     Framebuffer fb = Framebuffer::game();
     run.draw(fb, *level.resources, font);
     EXPECT_EQ(at(fb, 100, 150), 0xFFFA2828u);  // the object's block, from (96, 144) to (127, 159)
     EXPECT_NE(at(fb, 164, 150), 0xFFFA2828u);
     steps(run, 30, 1);
-    EXPECT_LT(run.player.x, 96 - 8);  // the object stops the walk
+    EXPECT_LT(run.view().player.x, 96 - 8);  // the object stops the walk
 }
 
 TEST(GameplayDraw, HudArenaCounterAndUpgradePanel) {
@@ -755,9 +757,10 @@ TEST(GameplayDraw, HudArenaCounterAndUpgradePanel) {
 
     // Two corner frames: only the two left corners are drawn.
     Gameplay run = level.load();
-    SpriteSet corners = *level.resources->sprite_set(28673);
-    run.panel_corners = corners;
-    run.upgrade_kind = kUpgradeHealth;
+    LevelAssets with_corners = run.assets();
+    with_corners.panel_corners = *level.resources->sprite_set(28673);
+    GameplayTestAccess::replace_assets(run, std::move(with_corners));
+    arrange(run).upgrade_kind = kUpgradeHealth;
     Framebuffer panel = Framebuffer::game();
     run.draw(panel, *level.resources, font);
     EXPECT_EQ(at(panel, 100, 150), 0xFF0D0E0Cu);

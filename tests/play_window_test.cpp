@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "fake_window.hpp"
+#include "gameplay_access.hpp"
 #include "gameplay_fixture.hpp"
 #include "shell/play_window.hpp"
 #include "assets/png.hpp"
@@ -158,7 +159,7 @@ TEST(PlayWindow, PlayKeysAreHeldOrQueuedForTheNextTick) {
     Heard heard;
     game.level_observer = &heard;
     game.start_level(9217, false);
-    ASSERT_TRUE(game.gameplay && game.gameplay->intro);
+    ASSERT_TRUE(game.gameplay && game.gameplay->view().intro);
     Gameplay& level = *game.gameplay;
 
     rig.key(Key::Left, true);
@@ -191,25 +192,25 @@ TEST(PlayWindow, PlayKeysAreHeldOrQueuedForTheNextTick) {
     rig.next_tick();
     EXPECT_FALSE(rig.app.jump_pressed);
     // The intro held everything: no step, no swing, no jump.
-    EXPECT_EQ(level.steps, 0u);
-    EXPECT_EQ(level.player.state, 0u);
+    EXPECT_EQ(level.view().steps, 0u);
+    EXPECT_EQ(level.view().player.state, 0u);
     EXPECT_TRUE(heard.lines.empty());
 
     // Enter dismisses the intro; then each tick is one step of the kind asked for.
     rig.press(Key::Enter);
-    EXPECT_FALSE(level.intro);
+    EXPECT_FALSE(level.view().intro);
     rig.next_tick();
-    EXPECT_EQ(level.steps, 1u);
+    EXPECT_EQ(level.view().steps, 1u);
     rig.key(Key::Space, true);
     rig.next_tick();
-    EXPECT_EQ(level.steps, 2u);
+    EXPECT_EQ(level.view().steps, 2u);
     EXPECT_TRUE(heard.any_starting("player attacks (action 54"));
     for (int i = 0; i < 10; ++i) rig.next_tick();
-    ASSERT_EQ(level.player.state, 0u);
+    ASSERT_EQ(level.view().player.state, 0u);
     rig.press(Key::Up);
     rig.next_tick();
     EXPECT_TRUE(heard.any_starting("player jumps (action 24)"));
-    EXPECT_EQ(level.steps, 13u);
+    EXPECT_EQ(level.view().steps, 13u);
 
     // Over the pause menu the arrows browse it and nothing waits for the level.
     rig.press(Key::Escape);
@@ -232,9 +233,9 @@ TEST(PlayWindow, PlayKeysAreHeldOrQueuedForTheNextTick) {
     game.state = State::MainMenu;
     rig.next_tick();
     EXPECT_TRUE(rig.app.attack_pressed);
-    EXPECT_EQ(level.steps, 13u);
+    EXPECT_EQ(level.view().steps, 13u);
     game.level_observer = nullptr;
-    level.observer = nullptr;
+    level.set_observer(nullptr);
 }
 
 TEST(PlayWindow, ALevelThatFailsToLoadIsReportedOnceAndExitLeavesIt) {
@@ -307,9 +308,9 @@ TEST(PlayWindow, AKeyPressedInPlayDoesNotActInThePauseMenuAfterIt) {
         Rig rig(3, true, level_game(packs, false));
         Game& game = rig.game();
         game.start_level(9217, false);
-        ASSERT_TRUE(game.gameplay && !game.gameplay->intro);
+        ASSERT_TRUE(game.gameplay && !game.gameplay->view().intro);
         rig.next_tick();
-        const Gameplay& level = *game.gameplay;
+        const LevelState& level = game.gameplay->view();
         const auto steps = level.steps;
         const auto x = level.player.x;
         rig.press(key);
@@ -523,7 +524,7 @@ TEST(PlayWindow, ClosingTheWindowMidLevelSavesTheRun) {
             Game& game = *static_cast<App&>(handler).game;
             game.start_level(9217, false);
             if (!game.gameplay) return std::unexpected(std::string("no level"));
-            game.gameplay->orb_count = 5;
+            arrange(*game.gameplay).orb_count = 5;
             handler.window_event(active, CloseEvent{});
             return active.exited ? std::expected<void, std::string>{} : std::unexpected(std::string("still open"));
         }
@@ -551,7 +552,7 @@ TEST(PlayWindow, ReboundKeysDoTheirNewGameKeyAndTheOldKeyNothing) {
     Heard heard;
     game.level_observer = &heard;
     game.start_level(9217, false);
-    ASSERT_TRUE(game.gameplay && !game.gameplay->intro);
+    ASSERT_TRUE(game.gameplay && !game.gameplay->view().intro);
 
     rig.press(Key::Space);
     EXPECT_FALSE(rig.app.attack_pressed) << "Space is no longer bound";
@@ -588,9 +589,9 @@ TEST(PlayWindow, APadDrivesMenusAndTheLevel) {
     Heard heard;
     game.level_observer = &heard;
     game.start_level(9217, false);
-    ASSERT_TRUE(game.gameplay && game.gameplay->intro);
+    ASSERT_TRUE(game.gameplay && game.gameplay->view().intro);
     tap(PadButton::South);
-    EXPECT_FALSE(game.gameplay->intro) << "A dismisses the intro";
+    EXPECT_FALSE(game.gameplay->view().intro) << "A dismisses the intro";
     EXPECT_FALSE(rig.app.jump_pressed);
     tap(PadButton::South);
     EXPECT_TRUE(rig.app.jump_pressed) << "A jumps once the level takes moves";
@@ -629,7 +630,7 @@ TEST(PlayWindow, APadSelectsWhereTheLevelTakesNoMoves) {
     rig.app.window_event(rig.loop, PadEvent{PadButton::South, true});
     rig.app.window_event(rig.loop, PadEvent{PadButton::South, false});
     EXPECT_FALSE(rig.app.jump_pressed);
-    EXPECT_EQ(game.gameplay->player.weapon, 1);
+    EXPECT_EQ(game.gameplay->view().player.weapon, 1);
     // Once the panel is done, A jumps again.
     for (int i = 0; i < 100 && !game.level_takes_moves(); ++i) rig.next_tick();
     ASSERT_TRUE(game.level_takes_moves());

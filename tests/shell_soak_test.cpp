@@ -14,6 +14,7 @@
 
 #include "demo_pack_dir.hpp"
 #include "fake_window.hpp"
+#include "gameplay_access.hpp"
 #include "shell/play_window.hpp"
 #include "shell/record_store.hpp"
 #include "test_support.hpp"
@@ -99,7 +100,7 @@ public:
             ++since_death;
             if (game().state == State::Dead) since_death = 0;
             if (since_death > kStepsBeforeAForcedDeath && game().state == State::Playing && game().gameplay) {
-                game().gameplay->player.health = 0;
+                arrange(*game().gameplay).player.health = 0;
                 ++tally.forced_deaths;
                 since_death = 0;
             }
@@ -170,9 +171,9 @@ private:
         if (chance(0.10)) press(Key::Space);
         if (chance(0.05)) press(Key::Up);
         if (chance(0.02)) {
-            const std::int32_t weapon = g.gameplay ? g.gameplay->player.weapon : 0;
+            const std::int32_t weapon = g.gameplay ? g.gameplay->view().player.weapon : 0;
             press(Key::Enter);
-            if (g.gameplay && g.gameplay->player.weapon != weapon) ++tally.weapon_cycles;
+            if (g.gameplay && g.gameplay->view().player.weapon != weapon) ++tally.weapon_cycles;
         }
         if (chance(0.004)) {
             press(Key::Escape);
@@ -197,11 +198,11 @@ private:
     void check_bounds() {
         if (!game().gameplay) return;
         const Gameplay& level = *game().gameplay;
-        const Player& p = level.player;
+        const Player& p = level.view().player;
         ASSERT_GE(p.health, 0) << "level " << level_ << " step " << tally.steps;
         ASSERT_LE(p.health, p.health_max) << "level " << level_ << " step " << tally.steps;
-        ASSERT_GE(level.magic, 0) << "level " << level_ << " step " << tally.steps;
-        ASSERT_LE(level.magic, level.magic_max) << "level " << level_ << " step " << tally.steps;
+        ASSERT_GE(level.view().magic, 0) << "level " << level_ << " step " << tally.steps;
+        ASSERT_LE(level.view().magic, level.view().magic_max) << "level " << level_ << " step " << tally.steps;
     }
 
     // Whatever screen the input led to, the run goes on in the same level.
@@ -211,7 +212,7 @@ private:
             case State::Dead:
                 ++tally.deaths;
                 // Continue where possible; now and then give up for the menu.
-                if (!g.gameplay->arena && chance(0.8)) {
+                if (!g.gameplay->view().arena && chance(0.8)) {
                     press(Key::Enter);
                     ASSERT_EQ(g.state, State::Playing);
                     ++tally.continues;

@@ -51,18 +51,19 @@ int run_levels(const CommandLine& cl) {
             std::cout << "level " << id << ": FAILED: " << loaded.error().message << "\n";
             continue;
         }
-        const Gameplay& run = *loaded;
         Framebuffer frame = Framebuffer::game();
-        run.draw(frame, resources, font);
+        loaded->draw(frame, resources, font);
+        const LevelState& run = loaded->view();
         const std::string path = prefix + "-" + std::to_string(id) + ".png";
         write_frame(path, frame, "write level frame");
         std::size_t dead = 0;
         for (const auto& e : run.enemies) dead += e.dead ? 1 : 0;
-        const Level& level = run.entities.level;
+        const LevelEntities& entities = loaded->assets().entities;
+        const Level& level = entities.level;
         std::cout << "level " << id << ": " << level.width << "x" << level.height
                   << " tiles, spawn=" << point(run.checkpoint_x, run.checkpoint_y)
                   << " cam=" << point(run.player.camera_x, run.player.camera_y)
-                  << " groups=" << run.entities.groups.size() << " enemies=" << run.enemies.size() << " (dead " << dead
+                  << " groups=" << entities.groups.size() << " enemies=" << run.enemies.size() << " (dead " << dead
                   << ") level_index=" << run.level_number << " tileset_key=" << key_text(run.variant, 2068)
                   << " sprite_key=" << key_text(run.variant, 3084) << " wrote " << path << "\n";
     }

@@ -29,7 +29,7 @@ std::string point(std::int32_t x, std::int32_t y) { return "(" + std::to_string(
 
 // Where the player stands and what it shows: shared by the step and final lines.
 std::string player_pose(const Gameplay& run) {
-    const Player& p = run.player;
+    const Player& p = run.view().player;
     return "ga=" + std::to_string(p.x) + " gb=" + std::to_string(p.y) + " action=" + std::to_string(p.state) +
            " visual=" + std::to_string(p.anim.action) + " cam=" + point(p.camera_x, p.camera_y);
 }
@@ -53,14 +53,14 @@ int run_play(const CommandLine& cl) {
     auto loaded = Gameplay::load(resources, id, false);
     if (!loaded) fatal_step(loaded.error().step, loaded.error().message);
     Gameplay& run = *loaded;
-    if (run.player_sprites.frames.empty()) fatal_step("player frames", "sprite set 28673 has no frames");
-    if (run.player_anims.actions.empty()) fatal_step("player action 0", "animation set 28672 has no actions");
+    if (run.assets().player_sprites.frames.empty()) fatal_step("player frames", "sprite set 28673 has no frames");
+    if (run.assets().player_anims.actions.empty()) fatal_step("player action 0", "animation set 28672 has no actions");
     auto font_set = resources.sprite_set(kFontId);
     if (!font_set) fatal_step("font sprite set 1031", font_set.error().display());
     const Font font = Font::from_sprite_set(std::move(*font_set));
 
     PrintingObserver observer;
-    run.observer = &observer;
+    run.set_observer(&observer);
     // The key words build each step's input: a direction and down stay held until let go, and
     // an arrow's press goes with the next step.
     LevelInput held;
@@ -111,33 +111,34 @@ int run_play(const CommandLine& cl) {
         fatal_step("write play frame", path + ": " + written.error());
     }
 
-    const EnemyDrawCount& drawn = run.last_enemy_draw;
-    std::cout << "enemies: " << drawn.drawn << " drawn, " << drawn.skipped << " skipped, " << run.enemies.size()
+    const LevelState& end = run.view();
+    const EnemyDrawCount& drawn = run.last_enemy_draw();
+    std::cout << "enemies: " << drawn.drawn << " drawn, " << drawn.skipped << " skipped, " << end.enemies.size()
               << " total\n";
-    std::cout << "boss bar: action=" << run.script.boss_bar_action
-              << " visual=" << (run.prompt_marker ? std::to_string(run.prompt_marker->slot.action) : "none") << "\n";
-    for (std::size_t i = 0; i < run.enemies.size(); ++i) {
-        const EnemyState& e = run.enemies[i];
+    std::cout << "boss bar: action=" << end.script.boss_bar_action
+              << " visual=" << (run.assets().prompt_marker ? std::to_string(end.prompt_marker.action) : "none") << "\n";
+    for (std::size_t i = 0; i < end.enemies.size(); ++i) {
+        const EnemyState& e = end.enemies[i];
         std::cout << "  enemy " << i << ": type " << e.record.kind << " at " << point(e.x, e.y)
                   << " facing_right=" << yes_no(e.facing_right) << " action=" << e.action
                   << " visual=" << e.anim.action << " health=" << e.health << "/" << e.health_max
                   << " ef=" << enemy_flags(e) << "\n";
     }
-    for (std::size_t i = 0; i < run.boxes.size(); ++i) {
-        const GameBox& b = run.boxes[i];
+    for (std::size_t i = 0; i < end.boxes.size(); ++i) {
+        const GameBox& b = end.boxes[i];
         std::cout << "  box " << i << ": eN=" << b.index << " at " << point(b.x, b.y) << " tile "
                   << point(b.tile_x, b.tile_y) << " footprint " << b.width << "x" << b.height
                   << " slot_action=" << b.anim.action << "\n";
     }
-    for (std::size_t i = 0; i < run.pickups.items.size(); ++i) {
-        const Pickup& o = run.pickups.items[i];
+    for (std::size_t i = 0; i < end.pickups.items.size(); ++i) {
+        const Pickup& o = end.pickups.items[i];
         std::cout << "  orb " << i << ": kind=" << o.type << " value=" << o.value << " at " << point(o.x, o.y)
                   << " v=" << point(o.vx, o.vy) << " age=" << o.age << "\n";
     }
-    std::cout << "player final: " << player_pose(run) << " health=" << run.player.health << "/"
-              << run.player.health_max << " gold=" << run.orb_count << " orbs=" << run.pickups.size()
-              << " completed=" << yes_no(run.complete) << " died=" << yes_no(run.dead)
-              << " intro=" << yes_no(run.intro.has_value()) << " wrote " << prefix << ".png\n";
+    std::cout << "player final: " << player_pose(run) << " health=" << end.player.health << "/"
+              << end.player.health_max << " gold=" << end.orb_count << " orbs=" << end.pickups.size()
+              << " completed=" << yes_no(end.complete) << " died=" << yes_no(end.dead)
+              << " intro=" << yes_no(end.intro.has_value()) << " wrote " << prefix << ".png\n";
     return kExitOk;
 }
 

@@ -397,9 +397,6 @@ void Game::go_to_main_menu() {
 
 namespace {
 
-// Each upgrade raises its bar's maximum by this much over the base.
-constexpr std::int32_t kBarBase = 1024;
-constexpr std::int32_t kBarPerUpgrade = 192;
 // A level that leads to this index or beyond was the last one.
 constexpr std::uint32_t kLevelsInGame = 10;
 // The save is outside input: what it hands the player is kept where the level's sums cannot
@@ -436,25 +433,24 @@ void Game::enter_playing() {
     load_report_.reset();
     gameplay = std::move(*loaded);
     Gameplay& level = *gameplay;
-    level.observer = level_observer;
+    level.set_observer(level_observer);
     level.set_strings(strings);
 
     const std::int32_t taken = save[save_index::kUpgradesTaken];
-    mark_taken_upgrades(level.collectibles, (taken & upgrade_bit(level.level_number, false)) != 0,
-                        (taken & upgrade_bit(level.level_number, true)) != 0);
-
+    const std::uint32_t level_number = level.view().level_number;
     const auto carried = [&](std::size_t index) { return std::clamp(save[index], 0, kMostCarried); };
-    Player& player = level.player;
-    player.weapon_level_0 = carried(save_index::kWeaponLevel0);
-    player.weapon_level_1 = carried(save_index::kWeaponLevel1);
-    player.combo_length_0 = carried(save_index::kComboLength0);
-    player.combo_length_1 = carried(save_index::kComboLength1);
-    player.weapon_level_2 = carried(save_index::kWeaponLevel2);
-    player.weapon_level_3 = carried(save_index::kWeaponLevel3);
-    level.health_upgrades = carried(save_index::kHealthUpgrades);
-    level.magic_upgrades = carried(save_index::kMagicUpgrades);
-    player.health_max = kBarBase + kBarPerUpgrade * level.health_upgrades;
-    level.magic_max = kBarBase + kBarPerUpgrade * level.magic_upgrades;
+    level.carry_over(CarriedProgress{
+        .weapon_level_0 = carried(save_index::kWeaponLevel0),
+        .weapon_level_1 = carried(save_index::kWeaponLevel1),
+        .combo_length_0 = carried(save_index::kComboLength0),
+        .combo_length_1 = carried(save_index::kComboLength1),
+        .weapon_level_2 = carried(save_index::kWeaponLevel2),
+        .weapon_level_3 = carried(save_index::kWeaponLevel3),
+        .health_upgrades = carried(save_index::kHealthUpgrades),
+        .magic_upgrades = carried(save_index::kMagicUpgrades),
+        .health_upgrade_taken = (taken & upgrade_bit(level_number, false)) != 0,
+        .magic_upgrade_taken = (taken & upgrade_bit(level_number, true)) != 0,
+    });
 }
 
 std::optional<std::string> Game::take_load_report() { return std::exchange(load_report_, std::nullopt); }
@@ -463,35 +459,36 @@ std::optional<std::string> Game::take_load_report() { return std::exchange(load_
 void Game::step_level(const LevelInput& input) {
     if (state != State::Playing || !gameplay || pause.open) return;
     gameplay->step(input);
-    if (gameplay->complete) record_level_complete();
-    if (gameplay->dead) record_death();
+    if (gameplay->view().complete) record_level_complete();
+    if (gameplay->view().dead) record_death();
 }
 
+// The level keeps its complete flag; the shell moves on from it once, to its own screen.
 void Game::record_level_complete() {
-    gameplay->complete = false;
     level_done = true;
-    next_level = gameplay->next_level;
-    kills = gameplay->kills;
+    next_level = gameplay->view().next_level;
+    kills = gameplay->view().kills;
     state = State::LevelComplete;
 }
 
 void Game::record_death() {
+    const LevelState& level = gameplay->view();
     std::int32_t& record = save[save_index::kArenaRecord];
-    new_record = gameplay->arena && gameplay->kills > record;
-    if (new_record) record = gameplay->kills;
+    new_record = level.arena && level.kills > record;
+    if (new_record) record = level.kills;
     save_progress_from_level();
     state = State::Dead;
 }
 
 void Game::sync_save_from_gameplay() {
     if (!gameplay) return;
-    Gameplay& level = *gameplay;
+    const LevelState& level = gameplay->view();
     save[save_index::kHealthUpgrades] = level.health_upgrades;
     save[save_index::kMagicUpgrades] = level.magic_upgrades;
     save[save_index::kOrbCount] = level.orb_count;
+    // Marking the last upgrade taken again changes nothing, so the level need not forget it.
     if (level.upgrade_taken != kUpgradeNone) {
         save[save_index::kUpgradesTaken] |= upgrade_bit(level.level_number, level.upgrade_taken == kUpgradeMagic);
-        level.upgrade_taken = kUpgradeNone;
     }
 }
 
@@ -657,7 +654,7 @@ void Game::update_dead(std::uint8_t key) {
     if (key == menu_key::kSelect || key == menu_key::kAttack) {
         // An arena run does not continue; the level refuses it.
         gameplay->step({.key = LevelKey::Continue});
-        if (!gameplay->dead) state = State::Playing;
+        if (!gameplay->view().dead) state = State::Playing;
     } else if (key == menu_key::kExit) {
         save_progress_from_level();
         go_to_main_menu();
@@ -845,7 +842,7 @@ std::string Game::pause_menu_text() const {
 }
 
 void Game::draw_pause_menu(const Graphics& g, Framebuffer& fb) const {
-    const Gameplay& level = *gameplay;
+    const LevelState& level = gameplay->view();
     const std::string name = level.arena ? std::string("Arena") : string_at(kStrFirstLevelName + level.level_number);
     draw_text(g, fb, *font, name, 120, 140);
     draw_text(g, fb, *font, pause_menu_text(), 120, 170);
@@ -860,8 +857,8 @@ void Game::draw_level_complete(const Graphics& g, Framebuffer& fb) const {
 
 void Game::draw_dead(const Graphics& g, Framebuffer& fb) const {
     draw_text(g, fb, *font, "You Are Dead", 120, 140);
-    if (!gameplay || !gameplay->arena) return;
-    draw_text(g, fb, *font, "Number of Kills: " + std::to_string(gameplay->kills), 120, 170);
+    if (!gameplay || !gameplay->view().arena) return;
+    draw_text(g, fb, *font, "Number of Kills: " + std::to_string(gameplay->view().kills), 120, 170);
     draw_text(g, fb, *font,
               new_record ? std::string("New Record!") : "Record: " + std::to_string(save[save_index::kArenaRecord]),
               120, 200);

@@ -169,7 +169,7 @@ void App::trace_to(std::ostream& out) {
     trace_ = &out;
     trace_events_ = std::make_unique<TraceEvents>(out);
     game->level_observer = trace_events_.get();
-    if (game->gameplay) game->gameplay->observer = trace_events_.get();
+    if (game->gameplay) game->gameplay->set_observer(trace_events_.get());
 }
 
 void App::after_input() {
@@ -204,7 +204,7 @@ void App::after_input() {
 
 void App::trace_step() {
     if (!trace_ || !game->gameplay) return;
-    const Gameplay& level = *game->gameplay;
+    const LevelState& level = game->gameplay->view();
     const Player& p = level.player;
     *trace_ << "step: x=" << p.x << " y=" << p.y << " action=" << p.state << " weapon=" << p.weapon
             << " health=" << p.health << "/" << p.health_max << " magic=" << level.magic << "/" << level.magic_max

@@ -40,6 +40,10 @@ constexpr std::size_t kRespawnPoints = 15;
 
 constexpr std::uint32_t kZeroClockSeed = 0x9E3779B9u;
 
+// Health and magic start at this maximum; each upgrade of a bar raises it by the step.
+constexpr std::int32_t kBarBase = 1024;
+constexpr std::int32_t kBarPerUpgrade = 192;
+
 // The step's timings and reaches.
 constexpr std::int32_t kTickMs = 40;
 constexpr std::int32_t kHitCounterMs = 2000;
@@ -68,17 +72,20 @@ bool hurt_reaction_suppressed(std::uint32_t state) {
     return (state >= 21 && state <= 29) || (state >= 33 && state <= 38) || state == 60 || state == 77;
 }
 
-std::optional<BarState> load_bar(Resources& resources, std::uint32_t anim_id, std::uint32_t sprite_id,
-                                 std::uint32_t start_action, std::uint32_t actions_needed) {
+std::optional<AnimArt> load_art(Resources& resources, std::uint32_t anim_id, std::uint32_t sprite_id) {
     auto anims = resources.anim_set(anim_id);
     if (!anims) return std::nullopt;
-    // An overlay whose set lacks the actions it plays is left out rather than read past its end.
-    if ((*anims)->actions.size() < actions_needed) return std::nullopt;
     auto sprites = resources.shared_sprite_set(sprite_id);
     if (!sprites) return std::nullopt;
-    BarState bar{**anims, **sprites, {}};
-    bar.start(start_action);
-    return bar;
+    return AnimArt{**anims, **sprites};
+}
+
+// An overlay whose set lacks the actions it plays is left out rather than read past its end.
+std::optional<AnimArt> load_overlay(Resources& resources, std::uint32_t anim_id, std::uint32_t sprite_id,
+                                    std::uint32_t actions_needed) {
+    auto anims = resources.anim_set(anim_id);
+    if (!anims || (*anims)->actions.size() < actions_needed) return std::nullopt;
+    return load_art(resources, anim_id, sprite_id);
 }
 
 std::int32_t clamp_camera(std::int32_t value, std::int32_t map_size, std::int32_t view) {
@@ -134,20 +141,32 @@ std::uint32_t level_seed() {
            static_cast<std::uint32_t>(nanos.count());
 }
 
-std::vector<AnimFrame> BarState::pieces(std::uint32_t action) const {
-    auto parts = frames_for_timeline_frame(anims, action, slot.shown, 0);
+std::vector<AnimFrame> art_pieces(const AnimArt& art, std::uint32_t action, std::uint32_t shown) {
+    auto parts = frames_for_timeline_frame(art.anims, action, shown, 0);
     if (!parts) return {};
     return std::move(*parts);
+}
+
+std::int32_t bar_maximum(std::int32_t upgrades) { return kBarBase + kBarPerUpgrade * upgrades; }
+
+void Gameplay::start_overlay(const std::optional<AnimArt>& art, AnimSlot& slot, std::uint32_t action) {
+    if (art) slot.start(art->anims, action);
+}
+
+void Gameplay::advance_overlay(const std::optional<AnimArt>& art, AnimSlot& slot) {
+    if (art) slot.advance(art->anims, kTickMs);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Loading
 
-std::expected<Gameplay, LoadError> Gameplay::load(Resources& resources, std::uint32_t level_id, bool arena) {
+std::expected<Gameplay, LoadError> Gameplay::load(Resources& resources, std::uint32_t level_id, bool arena,
+                                                  std::optional<std::uint32_t> seed) {
     const auto fail = [](std::string step, std::string message) {
         return std::unexpected(LoadError{std::move(step), std::move(message)});
     };
     Gameplay run;
+    LevelAssets art;
     run.level_id = level_id;
     run.arena = arena;
     run.level_number = level_index(level_id);
@@ -162,35 +181,35 @@ std::expected<Gameplay, LoadError> Gameplay::load(Resources& resources, std::uin
     if (!bytes) return fail("level chunk", bytes.error().debug());
     auto parsed = parse_level_entities(level_id, *bytes);
     if (!parsed) return fail("parse entities", parsed.error().display());
-    run.entities = std::move(*parsed);
+    art.entities = std::move(*parsed);
 
     // 2. Footprints and the tile flag grid.
-    auto footprints = load_footprints(resources, run.entities);
+    auto footprints = load_footprints(resources, art.entities);
     if (!footprints) return fail("load footprints", footprints.error());
-    run.tile_flags = TileFlags::build(run.entities, *footprints);
+    run.tile_flags = TileFlags::build(art.entities, *footprints);
 
     // 3. The player's art.
     auto player_chunk = resources.chunk(kPlayerAnimId);
     if (!player_chunk) return fail("player anim set 28672", player_chunk.error().debug());
-    run.player_anims = load_anim_set(*player_chunk);
+    art.player_anims = load_anim_set(*player_chunk);
     auto player_sprites = resources.sprite_set(kPlayerSpriteId);
     if (!player_sprites) return fail("player sprite set 28673", player_sprites.error().debug());
-    run.player_sprites = std::move(*player_sprites);
+    art.player_sprites = std::move(*player_sprites);
 
     // 4. The spawn: the first record of the first type-26 group.
-    const EntityGroup* spawns = run.entities.group(kSpawnType);
+    const EntityGroup* spawns = art.entities.group(kSpawnType);
     if (!spawns || spawns->positions.empty()) return fail("spawn", "no player spawn (type 26)");
     const auto [spawn_x, spawn_y] = spawns->positions.front();
-    const bool facing_right = run.entities.level.facing_right;
+    const bool facing_right = art.entities.level.facing_right;
 
     // 5. The player with its camera and zones.
-    const auto [camera_x, camera_y] = start_camera(run.entities, spawn_x, spawn_y);
-    run.player = Player::spawn(run.player_anims, spawn_x, spawn_y, facing_right, camera_x, camera_y);
-    run.player.set_camera_zones(camera_zones(run.entities));
-    run.player.set_camera_zones_7(load_camera_zones_7(resources, run.entities));
+    const auto [camera_x, camera_y] = start_camera(art.entities, spawn_x, spawn_y);
+    run.player = Player::spawn(art.player_anims, spawn_x, spawn_y, facing_right, camera_x, camera_y);
+    run.player.set_camera_zones(camera_zones(art.entities));
+    run.player.set_camera_zones_7(load_camera_zones_7(resources, art.entities));
 
     // 6. Enemies whose art can be read, in record order.
-    for (const Enemy& record : stormrend_oathfall_pc::enemies(run.entities)) {
+    for (const Enemy& record : stormrend_oathfall_pc::enemies(art.entities)) {
         auto anims = resources.anim_set(record.anim_id);
         if (!anims) continue;
         // An enemy that would start on an action its set lacks is left out.
@@ -200,54 +219,53 @@ std::expected<Gameplay, LoadError> Gameplay::load(Resources& resources, std::uin
             height = enemy_bbox_height(**anims, **sprites, record.start_action);
         }
         run.enemies.push_back(EnemyState::create(record, **anims, height));
-        run.enemy_anims.push_back(*anims);
+        art.enemy_anims.push_back(*anims);
     }
     run.home_marks.assign(run.enemies.size(), std::nullopt);
 
     // 7. Overlays; each one that cannot be read stays absent.
-    run.weak_marker = load_bar(resources, kMarkAnimId, kMarkSpriteId, kWeakMarkerAction, kWeakMarkerAction + 1);
-    run.prompt_marker = load_bar(resources, kMarkAnimId, kMarkSpriteId, kPromptMarkerAction, kPromptMarkerAction + 1);
-    run.stagger_marker =
-        load_bar(resources, kStaggerAnimId, kStaggerSpriteId, kStaggerMarkerAction, kStaggerMarkerAction + 1);
-    if (auto anims = resources.anim_set(kCollectibleAnimId)) {
-        if (auto sprites = resources.shared_sprite_set(kCollectibleSpriteId)) {
-            run.collectible_art = CollectibleArt{**anims, **sprites};
-        }
-    }
+    art.weak_marker = load_overlay(resources, kMarkAnimId, kMarkSpriteId, kWeakMarkerAction + 1);
+    art.prompt_marker = load_overlay(resources, kMarkAnimId, kMarkSpriteId, kPromptMarkerAction + 1);
+    art.stagger_marker = load_overlay(resources, kStaggerAnimId, kStaggerSpriteId, kStaggerMarkerAction + 1);
+    art.collectibles = load_art(resources, kCollectibleAnimId, kCollectibleSpriteId);
     // The upgrade panel plays action 0 (health) or 1 (magic).
-    run.upgrade_art = load_bar(resources, kUpgradeAnimId, kUpgradeSpriteId, kUpgradeArtAction, 2);
-    if (auto corners = resources.shared_sprite_set(kPanelCornersId)) run.panel_corners = **corners;
+    art.upgrade_panel = load_overlay(resources, kUpgradeAnimId, kUpgradeSpriteId, 2);
+    start_overlay(art.weak_marker, run.weak_marker, kWeakMarkerAction);
+    start_overlay(art.prompt_marker, run.prompt_marker, kPromptMarkerAction);
+    start_overlay(art.stagger_marker, run.stagger_marker, kStaggerMarkerAction);
+    start_overlay(art.upgrade_panel, run.upgrade_panel, kUpgradeArtAction);
+    if (auto corners = resources.shared_sprite_set(kPanelCornersId)) art.panel_corners = **corners;
 
     // 8. Boxes.
     auto box_chunk = resources.chunk(kBoxAnimId);
     if (!box_chunk) return fail("box anim set 6144", box_chunk.error().debug());
-    run.box_anims = load_anim_set(*box_chunk);
+    art.box_anims = load_anim_set(*box_chunk);
     auto box_sprites = resources.sprite_set(kBoxSpriteId, keyed(6150));
     if (!box_sprites) return fail("box sprite set 6146", box_sprites.error().debug());
-    run.box_sprites = std::move(*box_sprites);
-    auto boxes = load_boxes(resources, run.entities, keyed(6150));
+    art.box_sprites = std::move(*box_sprites);
+    auto boxes = load_boxes(resources, art.entities, keyed(6150));
     if (!boxes) return fail("load boxes", boxes.error());
     run.boxes = std::move(*boxes);
 
     // 9. Switches, doors, levers, rectangular triggers.
-    run.switches = load_switches(run.entities);
-    auto doors = load_doors(resources, run.entities, keyed(2062));
+    run.switches = load_switches(art.entities);
+    auto doors = load_doors(resources, art.entities, keyed(2062));
     if (!doors) return fail("load doors", doors.error());
     run.doors = std::move(doors->doors);
-    run.door_art = std::move(doors->art);
+    art.doors = std::move(doors->art);
     // A door's action plays its change of state; a door starts at rest.
-    if (run.door_art) {
+    if (art.doors) {
         for (Door& door : run.doors) {
             for (int i = 0; door.has_slot && door.slot.loops != 0 && i < kSettleSteps; ++i) {
-                door.slot.advance(run.door_art->anims, kTickMs);
+                door.slot.advance(art.doors->anims, kTickMs);
             }
         }
     }
-    run.levers = load_levers(run.entities);
-    run.rect_triggers = load_rect_triggers(run.entities);
+    run.levers = load_levers(art.entities);
+    run.rect_triggers = load_rect_triggers(art.entities);
 
     // 10. Script triggers.
-    if (const EntityGroup* group = run.entities.group(kScriptTriggerType)) {
+    if (const EntityGroup* group = art.entities.group(kScriptTriggerType)) {
         for (std::size_t i = 0; i < group->count(); ++i) {
             const auto [x, y] = group->positions[i];
             run.script.triggers.push_back(ScriptTrigger{group->value(i, 2, 0), group->value(i, 2, 1), x / 16, y / 16});
@@ -257,14 +275,14 @@ std::expected<Gameplay, LoadError> Gameplay::load(Resources& resources, std::uin
     // 11. Strings and the intro.
     auto table = resources.strings(kStringTableId);
     std::vector<std::string> strings = table ? std::move(*table) : std::vector<std::string>{};
-    const std::uint32_t q = run.entities.level.q;
+    const std::uint32_t q = art.entities.level.q;
     if (q > 0) {
         run.intro_index = q;
         if (q < strings.size()) run.intro = strings[q];
     }
 
     // 12. The scripted sequence's two action tables.
-    if (const EntityGroup* group = run.entities.group(kCutsceneType)) {
+    if (const EntityGroup* group = art.entities.group(kCutsceneType)) {
         for (std::size_t i = 0; i < kCutsceneEntries; ++i) {
             run.cutscene_player[i] = i < group->extra_values.size() ? group->extra_values[i] : 0;
             const std::size_t e = kCutsceneEntries + i;
@@ -281,7 +299,7 @@ std::expected<Gameplay, LoadError> Gameplay::load(Resources& resources, std::uin
     }
 
     // 14. Respawn triggers.
-    if (const EntityGroup* group = run.entities.group(kRespawnTriggerType)) {
+    if (const EntityGroup* group = art.entities.group(kRespawnTriggerType)) {
         for (std::size_t k = 0; k < group->count(); ++k) {
             RespawnTrigger trigger;
             trigger.length = group->value(k, kRespawnValuesPerRecord, 0);
@@ -294,17 +312,17 @@ std::expected<Gameplay, LoadError> Gameplay::load(Resources& resources, std::uin
             }
             trigger.tile_x = group->positions[k].first / 16;
             trigger.tile_y = group->positions[k].second / 16;
-            run.respawn_triggers.push_back(std::move(trigger));
+            art.respawn_triggers.push_back(std::move(trigger));
         }
     }
 
     // Solid objects get drawn where their footprints made the map solid, with the same records
     // and the same rule for which of them count.
-    if (const EntityGroup* group = run.entities.group(kPropType)) {
+    if (const EntityGroup* group = art.entities.group(kPropType)) {
         auto anims = resources.anim_set(kPropAnimId);
         auto sprites = resources.shared_sprite_set(kPropSpriteId);
         if (anims && sprites) {
-            run.prop_art = CollectibleArt{**anims, **sprites};
+            art.props = AnimArt{**anims, **sprites};
             for (std::size_t i = 0; i < group->count(); ++i) {
                 const std::uint32_t action = 2 * group->value(i, 3, 0);
                 if (action >= (*anims)->actions.size() || (*anims)->action_loops(action) == 0) continue;
@@ -316,24 +334,45 @@ std::expected<Gameplay, LoadError> Gameplay::load(Resources& resources, std::uin
     }
 
     // 15. Collectibles.
-    run.collectibles = load_collectibles(run.entities);
+    run.collectibles = load_collectibles(art.entities);
 
     // 16. The generator.
-    run.rng = level_seed();
+    run.rng = seed ? *seed : level_seed();
 
     // 17. The rest starts at its initial value.
     run.script.set_strings(std::move(strings));
     run.checkpoint_x = spawn_x;
     run.checkpoint_y = spawn_y;
     run.checkpoint_facing_right = facing_right;
+    run.assets_ = std::make_shared<const LevelAssets>(std::move(art));
     return run;
 }
 
 void Gameplay::set_strings(std::vector<std::string> table) {
-    strings = table;
+    // One shared table for the panels and the script.
+    strings_ = std::make_shared<const std::vector<std::string>>(std::move(table));
     intro.reset();
-    if (intro_index && *intro_index < table.size()) intro = table[*intro_index];
-    script.set_strings(std::move(table));
+    if (intro_index && *intro_index < strings_->size()) intro = (*strings_)[*intro_index];
+    script.set_strings(strings_);
+}
+
+const std::vector<std::string>& Gameplay::strings() const {
+    static const std::vector<std::string> kNone;
+    return strings_ ? *strings_ : kNone;
+}
+
+void Gameplay::carry_over(const CarriedProgress& progress) {
+    mark_taken_upgrades(collectibles, progress.health_upgrade_taken, progress.magic_upgrade_taken);
+    player.weapon_level_0 = progress.weapon_level_0;
+    player.weapon_level_1 = progress.weapon_level_1;
+    player.combo_length_0 = progress.combo_length_0;
+    player.combo_length_1 = progress.combo_length_1;
+    player.weapon_level_2 = progress.weapon_level_2;
+    player.weapon_level_3 = progress.weapon_level_3;
+    health_upgrades = progress.health_upgrades;
+    magic_upgrades = progress.magic_upgrades;
+    player.health_max = bar_maximum(health_upgrades);
+    magic_max = bar_maximum(magic_upgrades);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -395,7 +434,7 @@ void Gameplay::advance(const LevelInput& input) {
     const std::int32_t dir = input.dir;
     const bool attack = input.key == LevelKey::Attack;
     ++steps;
-    const AnimSet& anims = player_anims;
+    const AnimSet& anims = assets_->player_anims;
 
     // 1-2. The finisher prompt sees this step's key, which is then used up.
     if (qte) check_qte_key(input.key);
@@ -453,7 +492,7 @@ void Gameplay::advance(const LevelInput& input) {
         const std::uint32_t action = player.push_forward ? player_state::kPushBox : player_state::kPullBox;
         player.set_action(anims, action);
         if (try_push(boxes, held, tile_flags, player.facing_right, player.state, player.x / 16, (player.y - 1) / 16,
-                     box_anims)) {
+                     assets_->box_anims)) {
             say([&] {
                 return std::string("player ") + (player.push_forward ? "push" : "pull") + "s box " +
                        std::to_string(held) + " (action " + std::to_string(action) + ")";
@@ -481,12 +520,12 @@ void Gameplay::advance(const LevelInput& input) {
     }
 
     // 17. Boxes, grabbing, switches.
-    for (GameBox& box : boxes) box.advance(box_anims);
+    for (GameBox& box : boxes) box.advance(assets_->box_anims);
     if (check_grab(boxes, tile_flags, player, anims, dir)) {
         say([&] { return "player grabs box " + std::to_string(player.held_box.value_or(0)); });
     }
     if (check_switch(switches, doors, tile_flags, player.x / 16, player.y / 16,
-                     door_art ? &door_art->anims : nullptr)) {
+                     door_anims())) {
         say([] { return std::string("switch triggered, doors toggled"); });
     }
 
@@ -494,13 +533,11 @@ void Gameplay::advance(const LevelInput& input) {
     step_pickups();
 
     // 19. Overlays.
-    if (weak_marker) weak_marker->advance();
-    if (stagger_marker) {
-        for (const EnemyState& enemy : enemies) {
-            if (enemy.alive() && !enemy.dying && enemy.stagger > 0) stagger_marker->advance();
-        }
+    advance_overlay(assets_->weak_marker, weak_marker);
+    for (const EnemyState& enemy : enemies) {
+        if (enemy.alive() && !enemy.dying && enemy.stagger > 0) advance_overlay(assets_->stagger_marker, stagger_marker);
     }
-    if (prompt_marker && script.boss_bar_latched) prompt_marker->advance();
+    if (script.boss_bar_latched) advance_overlay(assets_->prompt_marker, prompt_marker);
     advance_props();
 
     // 20. Triggers, checkpoints and collectibles (never in the arena).
@@ -511,13 +548,13 @@ void Gameplay::advance(const LevelInput& input) {
 }
 
 void Gameplay::step_down_key(bool down_held) {
-    const AnimSet& anims = player_anims;
+    const AnimSet& anims = assets_->player_anims;
     if (down_held) {
         if (!down_was_held && (player.state == player_state::kIdle || player.state == player_state::kWalk)) {
             if (auto target = grapple_target()) {
                 start_grapple(*target);
             } else if (auto pull = check_lever(levers, doors, tile_flags, player.x, player.y,
-                                               door_art ? &door_art->anims : nullptr)) {
+                                               door_anims())) {
                 player.x = pull->x;
                 player.set_action(anims, pull->action);
                 say([&] { return "lever pulled, doors toggled (action " + std::to_string(pull->action) + ")"; });
@@ -566,7 +603,7 @@ std::optional<bool> Gameplay::step_enemies() {
         if (player.blocking) {
             player.facing_right = !enemy.facing_right;
             player.state = player_state::kBlockedHit;
-            player.anim.start(player_anims, player.weapon == 1 ? 98 : player_state::kBlockedHit);
+            player.anim.start(assets_->player_anims, player.weapon == 1 ? 98 : player_state::kBlockedHit);
             say([&] {
                 return "enemy " + std::to_string(i) + " hit blocked (player health " + std::to_string(player.health) +
                        "/" + std::to_string(player.health_max) + ")";
@@ -717,13 +754,13 @@ void Gameplay::step_triggers() {
     }
 
     // 3. Rectangular triggers.
-    (void)check_rect_trigger(rect_triggers, doors, tile_flags, column, row, door_art ? &door_art->anims : nullptr);
+    (void)check_rect_trigger(rect_triggers, doors, tile_flags, column, row, door_anims());
 
     // 4. The first collectible touched is taken.
     if (auto index = touched_collectible(collectibles, player.x, player.y)) {
         Collectible& item = collectibles[*index];
         item.taken = true;
-        player.set_action(player_anims, player_state::kCollect);
+        player.set_action(assets_->player_anims, player_state::kCollect);
         if (item.type == kUpgradeCollectible) {
             const bool health = item.value > 0;
             if (health) {
@@ -741,7 +778,7 @@ void Gameplay::step_triggers() {
 
 void Gameplay::fire_respawn_trigger(std::int32_t column, std::int32_t row) {
     const RespawnTrigger* fired = nullptr;
-    for (const RespawnTrigger& trigger : respawn_triggers) {
+    for (const RespawnTrigger& trigger : assets_->respawn_triggers) {
         if (trigger.tile_x == column && row >= trigger.tile_y &&
             static_cast<std::int64_t>(row) <= std::int64_t{trigger.tile_y} + trigger.length) {
             fired = &trigger;
@@ -780,16 +817,17 @@ void Gameplay::fire_respawn_trigger(std::int32_t column, std::int32_t row) {
 }
 
 void Gameplay::advance_props() {
-    if (door_art) {
+    if (const AnimSet* door_set = door_anims()) {
         for (Door& door : doors) {
-            if (door.has_slot) door.slot.advance(door_art->anims, kTickMs);
+            if (door.has_slot) door.slot.advance(*door_set, kTickMs);
         }
     }
-    if (prop_art) {
+    if (assets_->props) {
+        const AnimSet& prop_set = assets_->props->anims;
         for (SolidProp& prop : props) {
             // Their loops run out like any action's; an object keeps its animation going.
-            if (prop.slot.loops == 0) prop.slot.start(prop_art->anims, prop.slot.action);
-            prop.slot.advance(prop_art->anims, kTickMs);
+            if (prop.slot.loops == 0) prop.slot.start(prop_set, prop.slot.action);
+            prop.slot.advance(prop_set, kTickMs);
         }
     }
 }
@@ -797,18 +835,18 @@ void Gameplay::advance_props() {
 void Gameplay::jump() {
     if (player.blocking) {
         player.blocking = false;
-        player.set_action(player_anims, player_state::kIdle);
+        player.set_action(assets_->player_anims, player_state::kIdle);
         return;
     }
     if (player.state == player_state::kClimbStill) {
-        if (player.climb_up(player_anims, tile_flags)) {
+        if (player.climb_up(assets_->player_anims, tile_flags)) {
             say([&] { return "player climbs up (action " + std::to_string(player.state) + ")"; });
         } else {
             say([] { return std::string("climb up blocked"); });
         }
         return;
     }
-    if (player.jump(player_anims)) {
+    if (player.jump(assets_->player_anims)) {
         say([&] { return "player jumps (action " + std::to_string(player.state) + ")"; });
     }
 }
@@ -820,7 +858,7 @@ void Gameplay::respawn_at_checkpoint() {
     player.y = checkpoint_y;
     player.facing_right = checkpoint_facing_right;
     player.blocking = false;
-    player.set_action(player_anims, player_state::kIdle);
+    player.set_action(assets_->player_anims, player_state::kIdle);
     player.death_done = false;
     dead = false;
     player.health = player.health_max;

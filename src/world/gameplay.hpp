@@ -45,23 +45,14 @@ public:
     virtual void event(std::string_view line) = 0;
 };
 
-// An animation set, its sprite set and one running slot.
-struct BarState {
-    AnimSet anims;
-    SpriteSet sprites;
-    AnimSlot slot;
-
-    void start(std::uint32_t action) { slot.start(anims, action); }
-    void advance() { slot.advance(anims, 40); }
-    // The pieces of `action` at the slot's shown frame (empty when they cannot be produced).
-    std::vector<AnimFrame> pieces(std::uint32_t action) const;
-    std::vector<AnimFrame> pieces() const { return pieces(slot.action); }
-};
-
-struct CollectibleArt {
+// An animation set and the sprite set it draws from.
+struct AnimArt {
     AnimSet anims;
     SpriteSet sprites;
 };
+
+// The pieces of `action` at frame `shown` of the art (empty when they cannot be produced).
+std::vector<AnimFrame> art_pieces(const AnimArt& art, std::uint32_t action, std::uint32_t shown);
 
 // A solid object of the first type-7 group, drawn from its own art (the footprint that makes it
 // solid is in the tile flags).
@@ -123,31 +114,64 @@ enum class LevelHold : std::uint8_t {
     Upgrade,   // the upgrade panel fills a bar
 };
 
-struct Gameplay {
+// A level's maximum health or magic with `upgrades` upgrades of that bar taken.
+std::int32_t bar_maximum(std::int32_t upgrades);
+
+// What a level is handed from the saved progress when it starts.
+struct CarriedProgress {
+    std::int32_t weapon_level_0 = 0;
+    std::int32_t weapon_level_1 = 0;
+    std::int32_t combo_length_0 = 3;
+    std::int32_t combo_length_1 = 2;
+    std::int32_t weapon_level_2 = 0;
+    std::int32_t weapon_level_3 = 0;
+    std::int32_t health_upgrades = 0;
+    std::int32_t magic_upgrades = 0;
+    // This level's upgrades taken in an earlier run.
+    bool health_upgrade_taken = false;
+    bool magic_upgrade_taken = false;
+};
+
+// Everything a level was loaded with that play never changes: the map and its entity records,
+// the respawn triggers, and the art the level steps and draws with. Every copy of a running
+// level shares one.
+struct LevelAssets {
+    LevelEntities entities;
+    std::vector<RespawnTrigger> respawn_triggers;
+    AnimSet player_anims;
+    SpriteSet player_sprites;
+    AnimSet box_anims;
+    SpriteSet box_sprites;
+    // Each enemy's animation set, by enemy index.
+    std::vector<std::shared_ptr<const AnimSet>> enemy_anims;
+    // Each of these is absent when its art cannot be read; what it draws is then left out.
+    std::optional<DoorArt> doors;
+    std::optional<AnimArt> props;
+    std::optional<AnimArt> collectibles;
+    std::optional<AnimArt> weak_marker;
+    std::optional<AnimArt> prompt_marker;
+    std::optional<AnimArt> stagger_marker;
+    std::optional<AnimArt> upgrade_panel;
+    std::optional<SpriteSet> panel_corners;
+};
+
+// The state of a running level: everything a step can change, and the few values fixed at
+// load that the rules read. The HUD, the traces, the replay's dump and the shell's save read it
+// through Gameplay::view(); only the level's own operations change it.
+struct LevelState {
     // World and actors.
     Player player;
     ScriptEngine script;
-    LevelEntities entities;
     TileFlags tile_flags;
-    AnimSet player_anims;
-    SpriteSet player_sprites;
     std::vector<EnemyState> enemies;
-    // Each enemy's animation set, by enemy index (read once at load).
-    std::vector<std::shared_ptr<const AnimSet>> enemy_anims;
     Pickups pickups;
     std::vector<Collectible> collectibles;
     std::vector<GameBox> boxes;
-    AnimSet box_anims;
-    SpriteSet box_sprites;
     std::vector<Switch> switches;
     std::vector<Door> doors;
-    std::optional<DoorArt> door_art;
     std::vector<Lever> levers;
     std::vector<RectTrigger> rect_triggers;
-    std::vector<RespawnTrigger> respawn_triggers;
     std::vector<SolidProp> props;
-    std::optional<CollectibleArt> prop_art;
-    std::vector<std::string> strings;
     std::uint32_t level_id = 0;
     std::uint32_t level_number = 0;
     std::optional<std::uint32_t> variant;
@@ -155,13 +179,11 @@ struct Gameplay {
     std::array<std::uint32_t, kCutsceneEntries> cutscene_player{};
     std::array<std::uint32_t, kCutsceneEntries> cutscene_enemy{};
 
-    // Overlay art.
-    std::optional<BarState> weak_marker;
-    std::optional<BarState> prompt_marker;
-    std::optional<BarState> stagger_marker;
-    std::optional<CollectibleArt> collectible_art;
-    std::optional<BarState> upgrade_art;
-    std::optional<SpriteSet> panel_corners;
+    // The overlays' running slots (each plays only when its art is there).
+    AnimSlot weak_marker;
+    AnimSlot prompt_marker;
+    AnimSlot stagger_marker;
+    AnimSlot upgrade_panel;
 
     // State of the run.
     std::optional<std::uint32_t> intro_index;
@@ -184,6 +206,7 @@ struct Gameplay {
     std::uint8_t upgrade_kind = kUpgradeNone;
     std::int32_t upgrade_timer = 0;
     std::int32_t upgrade_target = 0;
+    // The kind of the last upgrade taken (kUpgradeNone before any); the shell saves it.
     std::uint8_t upgrade_taken = kUpgradeNone;
     std::optional<Qte> qte;
     bool cutscene_active = false;
@@ -193,29 +216,53 @@ struct Gameplay {
     std::int32_t checkpoint_y = 0;
     bool checkpoint_facing_right = false;
     std::uint32_t rng = 0;
-    std::uint64_t steps = 0;  // level steps run (the gate let through)
+    std::uint64_t steps = 0;  // level steps run (nothing held the level)
     // The home tile each enemy marked when it came back (cleared again when it dies).
     std::vector<std::optional<std::pair<std::int32_t, std::int32_t>>> home_marks;
+};
 
-    // Not owned; told what happens. Absent in the window.
-    GameplayObserver* observer = nullptr;
+struct GameplayTestAccess;
 
-    static std::expected<Gameplay, LoadError> load(Resources& resources, std::uint32_t level_id, bool arena);
+// A running level. Copies are cheap (the assets and the string table are shared) and complete:
+// a copy stepped with the same inputs goes the same way as the original.
+class Gameplay : private LevelState {
+public:
+    // Loads level `level_id`; its generator starts from `seed`, or from level_seed() without one.
+    static std::expected<Gameplay, LoadError> load(Resources& resources, std::uint32_t level_id, bool arena,
+                                                   std::optional<std::uint32_t> seed = std::nullopt);
+
+    // The game's string table: the script reads its lines and the panels their texts from it,
+    // and the intro is taken from it again.
     void set_strings(std::vector<std::string> table);
+    // Hands the level the saved progress (once, as it starts).
+    void carry_over(const CarriedProgress& progress);
+    // Told what happens in each step from now on (not owned; nothing: nobody listens).
+    void set_observer(GameplayObserver* observer) { observer_ = observer; }
 
     // One step: the input's key is served, and unless it is one that takes no time (select,
     // exit, cycle, continue) the level then advances by 40 ms.
     void step(const LevelInput& input);
+
+    const LevelState& view() const { return *this; }
+    const LevelAssets& assets() const { return *assets_; }
+    // The table the upgrade panel reads (empty until set_strings).
+    const std::vector<std::string>& strings() const;
     // What holds the level still, if anything.
     LevelHold hold() const;
     // Moves reach the player: nothing holds the level.
     bool takes_moves() const { return hold() == LevelHold::None; }
     // An intro or a dialog is on screen: the select and exit keys answer it.
     bool shows_message() const { return intro.has_value() || script.active; }
+    // The animation set of enemy `index`.
+    const AnimSet& anims_of(std::size_t index) const { return *assets_->enemy_anims[index]; }
+
     void draw(Framebuffer& fb, Resources& resources, const Font& font) const;
-    void draw_upgrade_panel(const Graphics& g, Framebuffer& fb, const Font& font) const;
     // How many enemies the last draw showed and skipped (the replay's end-of-run dump reads it).
-    mutable EnemyDrawCount last_enemy_draw;
+    const EnemyDrawCount& last_enemy_draw() const { return last_enemy_draw_; }
+
+private:
+    friend struct GameplayTestAccess;
+    Gameplay() = default;
 
     // The 40 ms step that runs when nothing holds the level.
     void advance(const LevelInput& input);
@@ -224,6 +271,8 @@ struct Gameplay {
     void answer_exit();
     void jump();
     void respawn_at_checkpoint();
+
+    void draw_upgrade_panel(const Graphics& g, Framebuffer& fb, const Font& font) const;
 
     // Scripts.
     void handle_script_event(const ScriptEvent& event);
@@ -265,17 +314,24 @@ struct Gameplay {
 
     // Drops orbs for a killed enemy at (x, y - 16): magic orbs for class 12, plain orbs otherwise.
     void drop_orbs(const EnemyState& enemy);
-    bool map_contains_tile(std::int32_t column, std::int32_t row) const { return tile_flags.inside(column, row); }
-    std::int32_t map_width_px() const { return static_cast<std::int32_t>(entities.level.pixel_width()); }
-    std::int32_t map_height_px() const { return static_cast<std::int32_t>(entities.level.pixel_height()); }
-    // The animation set of enemy `index`.
-    const AnimSet& anims_of(std::size_t index) const { return *enemy_anims[index]; }
+    std::int32_t map_width_px() const { return static_cast<std::int32_t>(assets_->entities.level.pixel_width()); }
+    std::int32_t map_height_px() const { return static_cast<std::int32_t>(assets_->entities.level.pixel_height()); }
+    // The doors' animation set, for the mechanisms that restart a door's slot (null: no art).
+    const AnimSet* door_anims() const { return assets_->doors ? &assets_->doors->anims : nullptr; }
+    // Overlays: start or advance a slot on its art when the art is there.
+    static void start_overlay(const std::optional<AnimArt>& art, AnimSlot& slot, std::uint32_t action);
+    static void advance_overlay(const std::optional<AnimArt>& art, AnimSlot& slot);
 
     // Reports a line to the observer; the text is only built when somebody listens.
     template <typename Make>
     void say(Make&& make) const {
-        if (observer) observer->event(make());
+        if (observer_) observer_->event(make());
     }
+
+    std::shared_ptr<const LevelAssets> assets_;
+    std::shared_ptr<const std::vector<std::string>> strings_;
+    GameplayObserver* observer_ = nullptr;
+    mutable EnemyDrawCount last_enemy_draw_;
 };
 
 }  // namespace stormrend_oathfall_pc

@@ -50,13 +50,13 @@ void Gameplay::draw(Framebuffer& fb, Resources& resources, const Font& font) con
     if (!tileset) return;
     const std::int32_t cx = player.camera_x;
     const std::int32_t cy = player.camera_y;
-    draw_view(entities.level, **tileset, fb, cx, cy);
+    draw_view(assets_->entities.level, **tileset, fb, cx, cy);
 
     // 2. Everything else draws unclipped, in opaque black unless a layer says otherwise.
     const Graphics g = Graphics::unlimited();
 
     // 3. Static decorations.
-    if (const EntityGroup* group = entities.group(kDecorationType)) {
+    if (const EntityGroup* group = assets_->entities.group(kDecorationType)) {
         auto anims = resources.anim_set(kDecorationAnimId);
         auto sprites = resources.shared_sprite_set(kDecorationSpriteId, decoration_key);
         if (anims && sprites) {
@@ -66,32 +66,36 @@ void Gameplay::draw(Framebuffer& fb, Resources& resources, const Font& font) con
     }
 
     // Solid objects and doors, which would otherwise block the way unseen.
-    if (prop_art) {
+    const LevelAssets& art = *assets_;
+    if (art.props) {
         for (const SolidProp& prop : props) {
-            if (auto parts = frames_for_timeline_frame(prop_art->anims, prop.slot.action, prop.slot.shown, 0)) {
-                draw_pieces(g, fb, prop_art->sprites, *parts, prop.x - cx, prop.y - cy);
+            if (auto parts = frames_for_timeline_frame(art.props->anims, prop.slot.action, prop.slot.shown, 0)) {
+                draw_pieces(g, fb, art.props->sprites, *parts, prop.x - cx, prop.y - cy);
             }
         }
     }
-    if (door_art) draw_doors(g, fb, *door_art, doors, cx, cy);
+    if (art.doors) draw_doors(g, fb, *art.doors, doors, cx, cy);
 
     // 4-7. Boxes, enemies and their marks.
-    for (const GameBox& box : boxes) box.draw(g, fb, box_anims, box_sprites, cx, cy);
-    last_enemy_draw = draw_enemy_states(g, fb, resources, enemies, cx, cy);
-    if (weak_marker) draw_weakened_markers(g, fb, weak_marker->sprites, weak_marker->pieces(), enemies, cx, cy);
-    if (stagger_marker) {
-        draw_stagger_indicators(g, fb, stagger_marker->sprites, stagger_marker->pieces(), enemies, cx, cy);
+    for (const GameBox& box : boxes) box.draw(g, fb, art.box_anims, art.box_sprites, cx, cy);
+    last_enemy_draw_ = draw_enemy_states(g, fb, resources, enemies, cx, cy);
+    if (art.weak_marker) {
+        draw_weakened_markers(g, fb, art.weak_marker->sprites,
+                              art_pieces(*art.weak_marker, weak_marker.action, weak_marker.shown), enemies, cx, cy);
+    }
+    if (art.stagger_marker) {
+        draw_stagger_indicators(g, fb, art.stagger_marker->sprites,
+                                art_pieces(*art.stagger_marker, stagger_marker.action, stagger_marker.shown), enemies,
+                                cx, cy);
     }
 
     // 8. Collectibles.
-    if (collectible_art) {
-        draw_collectibles(g, fb, collectible_art->anims, collectible_art->sprites, collectibles, cx, cy);
-    }
+    if (art.collectibles) draw_collectibles(g, fb, art.collectibles->anims, art.collectibles->sprites, collectibles, cx, cy);
 
     // 9. The player: the parts of the action its state names, at the slot's shown frame.
     const std::int32_t transform = player.facing_right ? 0 : 2;
-    if (auto parts = frames_for_timeline_frame(player_anims, player.state, player.anim.shown, transform)) {
-        draw_pieces(g, fb, player_sprites, *parts, player.x - cx, player.y - cy);
+    if (auto parts = frames_for_timeline_frame(art.player_anims, player.state, player.anim.shown, transform)) {
+        draw_pieces(g, fb, art.player_sprites, *parts, player.x - cx, player.y - cy);
     }
 
     // 10-12. Orbs, the HUD, the arena's kill counter.
@@ -103,16 +107,18 @@ void Gameplay::draw(Framebuffer& fb, Resources& resources, const Font& font) con
     // 13. The boss bar, while the player faces the way the script latched it and stands on screen.
     const bool on_screen = player.x >= cx && player.x < cx + 240 && player.y >= cy && player.y < cy + 320;
     if (!qte && script.boss_bar_latched && script.boss_bar_facing_right == player.facing_right && on_screen &&
-        prompt_marker) {
+        art.prompt_marker) {
         const auto action = static_cast<std::uint32_t>(std::max(0, script.boss_bar_action));
-        draw_pieces(g, fb, prompt_marker->sprites, prompt_marker->pieces(action), 12, 295);
+        draw_pieces(g, fb, art.prompt_marker->sprites, art_pieces(*art.prompt_marker, action, prompt_marker.shown), 12,
+                    295);
     }
 
     // 14. The finisher's prompt above the grabbed enemy.
-    if (qte && qte->done >= 0 && qte->done < qte->needed && qte->enemy < enemies.size() && prompt_marker) {
+    if (qte && qte->done >= 0 && qte->done < qte->needed && qte->enemy < enemies.size() && art.prompt_marker) {
         const EnemyState& enemy = enemies[qte->enemy];
         const std::int32_t h = enemy.height;
-        draw_pieces(g, fb, prompt_marker->sprites, prompt_marker->pieces(), enemy.x - cx, enemy.y - h - (h >> 2) - cy);
+        draw_pieces(g, fb, art.prompt_marker->sprites, art_pieces(*art.prompt_marker, prompt_marker.action, prompt_marker.shown),
+                    enemy.x - cx, enemy.y - h - (h >> 2) - cy);
     }
 
     // 15. The script's dialog, then the intro over it.
@@ -134,9 +140,10 @@ void Gameplay::draw_upgrade_panel(const Graphics& g, Framebuffer& fb, const Font
     fill_box(g, fb, kPanelOuter, 13, 266, 225, 266);
     fill_box(g, fb, kPanelOuter, 13, 78, 13, 266);
     fill_box(g, fb, kPanelOuter, 225, 78, 225, 266);
-    if (panel_corners && panel_corners->image && !panel_corners->frames.empty()) {
-        const Image& image = *panel_corners->image;
-        const auto& frames = panel_corners->frames;
+    const std::optional<SpriteSet>& corners = assets_->panel_corners;
+    if (corners && corners->image && !corners->frames.empty()) {
+        const Image& image = *corners->image;
+        const auto& frames = corners->frames;
         draw_sprite_frame(g, fb, image, frames[0], 12, 78, 0);
         if (frames.size() >= 3) {
             draw_sprite_frame(g, fb, image, frames[2], 228, 78, 0);
@@ -146,7 +153,10 @@ void Gameplay::draw_upgrade_panel(const Graphics& g, Framebuffer& fb, const Font
             draw_sprite_frame(g, fb, image, frames[1], 12, 268, 0);
         }
     }
-    if (upgrade_art) draw_pieces(g, fb, upgrade_art->sprites, upgrade_art->pieces(health ? 0 : 1), 120, 108);
+    if (const auto& art = assets_->upgrade_panel) {
+        draw_pieces(g, fb, art->sprites, art_pieces(*art, health ? 0 : 1, upgrade_panel.shown), 120, 108);
+    }
+    const std::vector<std::string>& strings = this->strings();
     const auto text = [&](std::size_t index, std::int32_t y) {
         if (index < strings.size()) font.draw(g, fb, strings[index], 120, y, kAnchorHCenter);
     };

@@ -30,7 +30,8 @@ void Gameplay::handle_script_event(const ScriptEvent& event) {
             say([&] { return "LEVEL COMPLETE: next level index " + std::to_string(next_level); });
             break;
         case ScriptEventKind::BossBar:
-            if (prompt_marker) prompt_marker->start(static_cast<std::uint32_t>(std::max(0, script.boss_bar_action)));
+            start_overlay(assets_->prompt_marker, prompt_marker,
+                          static_cast<std::uint32_t>(std::max(0, script.boss_bar_action)));
             say([&] {
                 return "boss bar latched: action=" + std::to_string(script.boss_bar_action) +
                        " facing_right=" + (script.boss_bar_facing_right ? "true" : "false");
@@ -40,7 +41,7 @@ void Gameplay::handle_script_event(const ScriptEvent& event) {
             const std::uint32_t first = entry(cutscene_player, cutscene_player_step);
             if (first != 0) {
                 cutscene_active = true;
-                player.set_action(player_anims, first);
+                player.set_action(assets_->player_anims, first);
                 if (boss && *boss < enemies.size()) {
                     const std::uint32_t boss_action = entry(cutscene_enemy, cutscene_enemy_step);
                     if (boss_action != 0) {
@@ -87,13 +88,13 @@ void Gameplay::dismiss_intro() {
 void Gameplay::cutscene_step() {
     constexpr std::int32_t kStepMs = 40;
     // The player: its action plays out (its motion is not applied), then the next entry.
-    player.anim.advance(player_anims, kStepMs);
+    player.anim.advance(assets_->player_anims, kStepMs);
     if (player.anim.loops == 0) {
         const std::uint32_t p = cutscene_player_step;
         const std::uint32_t next = entry(cutscene_player, p + 1);
         if (next != 0) {
             cutscene_player_step = p + 1;
-            player.set_action(player_anims, next);
+            player.set_action(assets_->player_anims, next);
         } else {
             const std::uint32_t e = cutscene_enemy_step;
             const bool boss_goes_on = boss && *boss < enemies.size() && entry(cutscene_enemy, e + 1) != 0;
@@ -102,7 +103,7 @@ void Gameplay::cutscene_step() {
                 return;
             }
             // The player repeats its last action while the boss goes on.
-            player.set_action(player_anims, entry(cutscene_player, p));
+            player.set_action(assets_->player_anims, entry(cutscene_player, p));
         }
     }
     // The boss, likewise.

@@ -36,7 +36,13 @@ constexpr char kWeaponMark = '^';
 
 }  // namespace
 
+const std::vector<std::string>& ScriptEngine::strings() const {
+    static const std::vector<std::string> kNone;
+    return table ? *table : kNone;
+}
+
 ScriptEvent ScriptEngine::check_trigger(std::int32_t tile_x, std::int32_t tile_y) {
+    const std::vector<std::string>& strings = this->strings();
     if (active) return {};
     const auto found = std::find_if(triggers.begin(), triggers.end(),
                                     [&](const ScriptTrigger& t) { return t.tile_x == tile_x && t.tile_y == tile_y; });
@@ -75,6 +81,7 @@ ScriptEvent ScriptEngine::show_current() {
         return {ScriptEventKind::Ended, {}};
     }
     // A script may run past the end of the table; those lines read as empty.
+    const std::vector<std::string>& strings = this->strings();
     const std::string_view line = current < strings.size() ? std::string_view(strings[current]) : std::string_view();
     if (line == "*") {
         active = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,14 +34,20 @@ struct ScriptEngine {
     std::uint32_t current = 0;
     std::uint32_t end = 0;
     std::vector<ScriptTrigger> triggers;
-    std::vector<std::string> strings;
+    // The string table the lines come from, shared with the level and its copies.
+    std::shared_ptr<const std::vector<std::string>> table;
     std::optional<std::string> text;
     std::optional<std::int32_t> weapon_request;
     std::int32_t boss_bar_action = -1;
     bool boss_bar_latched = false;
     bool boss_bar_facing_right = false;
 
-    void set_strings(std::vector<std::string> table) { strings = std::move(table); }
+    void set_strings(std::vector<std::string> lines) {
+        table = std::make_shared<const std::vector<std::string>>(std::move(lines));
+    }
+    void set_strings(std::shared_ptr<const std::vector<std::string>> lines) { table = std::move(lines); }
+    // The table's lines (none before one is set).
+    const std::vector<std::string>& strings() const;
     ScriptEvent check_trigger(std::int32_t tile_x, std::int32_t tile_y);
     ScriptEvent show_current();
     ScriptEvent advance();

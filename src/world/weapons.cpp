@@ -23,8 +23,6 @@ constexpr std::int32_t kKillDamage = 0x3FFFFFFF;
 constexpr std::int32_t kUpgradeSteps = 192;
 constexpr std::int32_t kUpgradeTimerStep = 3;
 constexpr std::int32_t kUpgradeGrowth = 3;
-constexpr std::int32_t kUpgradeBonus = 192;
-constexpr std::int32_t kBaseMaximum = 1024;
 
 struct Prompt {
     LevelKey key;
@@ -41,7 +39,7 @@ std::string yes_no(bool value) { return value ? "true" : "false"; }
 }  // namespace
 
 void Gameplay::blade_attack() {
-    if (!player.attack(player_anims)) return;
+    if (!player.attack(assets_->player_anims)) return;
     say([&] {
         return "player attacks (action " + std::to_string(player.state) + " combo " +
                std::to_string(player.combo_count) + " dmg " + std::to_string(player.swing_damage) + " buffered " +
@@ -61,7 +59,7 @@ void Gameplay::attack_press() {
             return;
         case 2:
             if (magic > 4 * player.weapon_level_2 + 4) {
-                if (player.attack(player_anims)) say([] { return std::string("mode 2 cast: action 94 (channel)"); });
+                if (player.attack(assets_->player_anims)) say([] { return std::string("mode 2 cast: action 94 (channel)"); });
             } else {
                 say([&] { return "mode 2 gate failed (magic " + std::to_string(magic) + ")"; });
             }
@@ -82,7 +80,7 @@ void Gameplay::channel_step(bool attack) {
         return;
     }
     const bool spent = magic <= 0;
-    player.set_action(player_anims, player_state::kIdle);
+    player.set_action(assets_->player_anims, player_state::kIdle);
     player.weapon = 0;
     say([&] { return std::string("mode 2 cast ended (") + (spent ? "magic spent" : "released") + ")"; });
 }
@@ -106,7 +104,7 @@ void Gameplay::try_fire_mode3() {
         blade_attack();
         return;
     }
-    player.attack(player_anims);
+    player.attack(assets_->player_anims);
     const std::int32_t value =
         kDamageOrbValues[static_cast<std::size_t>(std::clamp(player.weapon_level_3, 0, 4))];
     std::vector<std::size_t> targets;
@@ -185,33 +183,33 @@ void Gameplay::start_grapple(std::size_t index) {
         const std::uint32_t drawn = xorshift_next(rng);
         const auto prompt = static_cast<std::int32_t>(drawn % kPrompts.size());
         qte = Qte{index, needed, 0, prompt};
-        if (prompt_marker) prompt_marker->start(kPrompts[static_cast<std::size_t>(prompt)].marker_action);
+        start_overlay(assets_->prompt_marker, prompt_marker, kPrompts[static_cast<std::size_t>(prompt)].marker_action);
     };
     // A finishing move that needs no prompts kills as it starts. Without that the moves on a
     // weakened, stunned or kneeling enemy would play out and leave it standing.
     switch (enemy.record.kind) {
         case 11:
             if (enemy.health >= 1 && enemy.health < enemy.health_max / 2) {
-                player.set_action(player_anims, player_state::kGrabKill);
+                player.set_action(assets_->player_anims, player_state::kGrabKill);
                 kill_grabbed(index);
             }
             break;
         case 12:
             if (enemy.action == 10 || enemy.action == 12) {
-                player.set_action(player_anims, player_state::kHeavyKill);
+                player.set_action(assets_->player_anims, player_state::kHeavyKill);
                 kill_grabbed(index);
             } else {
                 start_prompts(2);
-                player.set_action(player_anims, player_state::kGrappleTwo);
+                player.set_action(assets_->player_anims, player_state::kGrappleTwo);
             }
             break;
         case 13:
             if (enemy.action == 12) {
-                player.set_action(player_anims, player_state::kStaggeredKill);
+                player.set_action(assets_->player_anims, player_state::kStaggeredKill);
                 kill_grabbed(index);
             } else {
                 start_prompts(3);
-                player.set_action(player_anims, player_state::kGrappleThree);
+                player.set_action(assets_->player_anims, player_state::kGrappleThree);
             }
             break;
         default:
@@ -228,7 +226,7 @@ void Gameplay::kill_grabbed(std::size_t index) {
 }
 
 void Gameplay::check_qte_key(LevelKey key) {
-    if (prompt_marker && !script.boss_bar_latched) prompt_marker->advance();
+    if (!script.boss_bar_latched) advance_overlay(assets_->prompt_marker, prompt_marker);
     Qte& q = *qte;
     if (q.done < 0 || q.done >= q.needed) return;
     const LevelKey expected = kPrompts[static_cast<std::size_t>(q.prompt)].key;
@@ -237,7 +235,7 @@ void Gameplay::check_qte_key(LevelKey key) {
         while (next == q.prompt) next = static_cast<std::int32_t>(xorshift_next(rng) % kPrompts.size());
         q.prompt = next;
         q.done += 1;
-        if (prompt_marker) prompt_marker->start(kPrompts[static_cast<std::size_t>(next)].marker_action);
+        start_overlay(assets_->prompt_marker, prompt_marker, kPrompts[static_cast<std::size_t>(next)].marker_action);
     } else if (key != LevelKey::None) {
         // A step without a key press leaves the prompt waiting; any other key fails it.
         q.done = -1;
@@ -250,23 +248,23 @@ void Gameplay::resolve_grapple() {
     if (q.enemy < enemies.size()) {
         const bool brute = enemies[q.enemy].record.kind == 13;
         if (q.done < q.needed) {
-            player.set_action(player_anims, brute ? player_state::kGrappleThreeFail : player_state::kGrappleTwoFail);
+            player.set_action(assets_->player_anims, brute ? player_state::kGrappleThreeFail : player_state::kGrappleTwoFail);
             say([] { return std::string("finisher failed"); });
         } else {
             kill_grabbed(q.enemy);
-            player.set_action(player_anims, brute ? player_state::kGrappleThreeKill : player_state::kGrappleTwoKill);
+            player.set_action(assets_->player_anims, brute ? player_state::kGrappleThreeKill : player_state::kGrappleTwoKill);
         }
     }
-    if (script.boss_bar_latched && prompt_marker) {
-        prompt_marker->start(static_cast<std::uint32_t>(std::max(0, script.boss_bar_action)));
+    if (script.boss_bar_latched) {
+        start_overlay(assets_->prompt_marker, prompt_marker, static_cast<std::uint32_t>(std::max(0, script.boss_bar_action)));
     }
 }
 
 void Gameplay::start_upgrade(bool is_health) {
     upgrade_timer = kUpgradeSteps;
-    upgrade_target = kBaseMaximum + kUpgradeBonus * (is_health ? health_upgrades : magic_upgrades);
+    upgrade_target = bar_maximum(is_health ? health_upgrades : magic_upgrades);
     upgrade_kind = is_health ? kUpgradeHealth : kUpgradeMagic;
-    if (upgrade_art) upgrade_art->start(is_health ? 0 : 1);
+    start_overlay(assets_->upgrade_panel, upgrade_panel, is_health ? 0 : 1);
 }
 
 void Gameplay::upgrade_step() {
@@ -275,7 +273,7 @@ void Gameplay::upgrade_step() {
     std::int32_t& value = health ? player.health : magic;
     if (maximum < upgrade_target) maximum = std::min(upgrade_target, maximum + kUpgradeGrowth);
     value = std::min(maximum, value + maximum / 64);
-    if (upgrade_art) upgrade_art->advance();
+    advance_overlay(assets_->upgrade_panel, upgrade_panel);
     upgrade_timer -= kUpgradeTimerStep;
     if (upgrade_timer > 0) return;
     if (health) {
