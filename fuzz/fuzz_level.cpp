@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (level.tiles.size() != std::size_t{level.width} * level.height) __builtin_trap();
     if (level.flags.size() != level.palette.size()) __builtin_trap();
     if (e.bits_total != std::uint64_t{size} * 8) __builtin_trap();
+    // Every record kept starts inside the chunk and takes at least 9 bits of it: the work of a
+    // level is bounded by its bytes, whatever its counts promise.
+    if (e.total_entities() > e.bits_total / 9 + e.groups.size()) __builtin_trap();
     const std::int32_t map_w = static_cast<std::int32_t>(level.width * 16);
 
     // Footprints as a level's boxes, solid objects and doors would give them, sized by the

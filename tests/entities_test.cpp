@@ -135,7 +135,9 @@ TEST(Entities, LookupsTakeTheFirstGroupOfAType) {
     EXPECT_TRUE(camera_zones_7(*none).empty());
 }
 
-TEST(Entities, TruncatedChunksReadAsZeros) {
+// A list cut short ends where the chunk does, whatever its counts promise: what is kept is the
+// whole list's records up to the cut, each with its whole payload.
+TEST(Entities, AListEndsWhereTheChunkDoes) {
     const std::vector<aw::EntityGroupSpec> groups{
         {11, {{16, 32, {1, 2, 1, 300, 400, 5, 6, 1, 0}}, {48, 32, {7, 8, 0, 9, 10, 11, 12, 0, 1}}}, {}},
         {26, {{20, 20, {}}}, {}},
@@ -149,34 +151,52 @@ TEST(Entities, TruncatedChunksReadAsZeros) {
     auto bare = parse_level_entities(1, map_only.bytes());
     ASSERT_TRUE(bare) << bare.error();
     EXPECT_TRUE(bare->groups.empty());
-    EXPECT_GE(bare->bits_read, map_only.bit_count() + 10);
     EXPECT_GE(bare->bits_read, bare->bits_total);
 
-    // Any cut is the same as zero bytes from there on.
-    for (std::size_t len = 0; len <= full.size(); ++len) {
-        const Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(len));
-        Bytes padded = cut;
-        padded.resize(full.size() + 400, 0);
-        auto a = parse_level_entities(1, cut);
-        auto b = parse_level_entities(1, padded);
-        ASSERT_EQ(a.has_value(), b.has_value()) << len;
-        if (!a) {
-            EXPECT_EQ(a.error(), b.error());
-            continue;
-        }
-        EXPECT_EQ(a->bits_read, b->bits_read) << len;
-        EXPECT_EQ(a->bits_total, len * 8);
-        ASSERT_EQ(a->groups.size(), b->groups.size()) << len;
-        for (std::size_t g = 0; g < a->groups.size(); ++g) {
-            EXPECT_EQ(a->groups[g].positions, b->groups[g].positions);
-            EXPECT_EQ(a->groups[g].extra_values, b->groups[g].extra_values);
-        }
-    }
     auto whole = parse_level_entities(1, full);
     ASSERT_TRUE(whole);
     EXPECT_LE(whole->bits_read, whole->bits_total);
     EXPECT_GT(whole->bits_read + 8, whole->bits_total);
     EXPECT_EQ(whole->groups[0].extra_values[13], 10u);
+    for (std::size_t len = map_only.bytes().size(); len < full.size(); ++len) {
+        SCOPED_TRACE(len);
+        auto cut = parse_level_entities(1, Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(len)));
+        ASSERT_TRUE(cut) << cut.error();
+        EXPECT_EQ(cut->bits_total, len * 8);
+        ASSERT_LE(cut->groups.size(), whole->groups.size());
+        for (std::size_t g = 0; g < cut->groups.size(); ++g) {
+            const EntityGroup& part = cut->groups[g];
+            const EntityGroup& all = whole->groups[g];
+            EXPECT_EQ(part.type, all.type);
+            ASSERT_LE(part.count(), all.count());
+            EXPECT_EQ(part.extra_values.size(), part.count() * entity_payload_widths(part.type).size());
+            // Only the very last record may have been cut through.
+            const bool last_group = g + 1 == cut->groups.size();
+            for (std::size_t i = 0; i + (last_group ? 1 : 0) < part.count(); ++i) {
+                EXPECT_EQ(part.positions[i], all.positions[i]) << "group " << g << " record " << i;
+            }
+        }
+    }
+
+    // A count of 65535 records in a chunk that holds two: two are read (a third is begun by the
+    // bits left in the last byte, at most), not 65535 made of zeros.
+    aw::BitWriter promise;
+    aw::write_map_section(promise, map);
+    promise.write(3, 10);  // three groups promised
+    promise.write(11, 10);
+    promise.write(65535, 16);
+    promise.write(16, 15);  // 8 x 8 tiles: 15-bit deltas
+    promise.write(32, 15);
+    auto few = parse_level_entities(1, promise.bytes());
+    ASSERT_TRUE(few) << few.error();
+    ASSERT_EQ(few->groups.size(), 1u);
+    const EntityGroup& enemies = few->groups[0];
+    ASSERT_GE(enemies.count(), 2u);
+    EXPECT_LE(enemies.count(), 3u);
+    EXPECT_EQ(enemies.positions[0], std::make_pair(16, 0));
+    EXPECT_EQ(enemies.positions[1], std::make_pair(48, 0));
+    EXPECT_EQ(enemies.extra_values, std::vector<std::uint32_t>(enemies.count() * 9, 0u));
+    EXPECT_EQ(few->total_entities(), enemies.count());
 }
 
 TEST(Entities, MapErrorsAreTheEntityListsErrors) {

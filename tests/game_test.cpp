@@ -2,6 +2,8 @@
 // main menu's walks and actions, help pages, saves and settings, and what the screens draw.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "shell/game.hpp"
 #include "shell/record_store.hpp"
 #include "shell_fixture.hpp"
@@ -497,6 +499,34 @@ TEST(GameSaves, BootReadsProgressAndSettings) {
     with_dir->sound_setting = kSoundNotAsked;
     with_dir->persist_settings();
     EXPECT_EQ(RecordStore::read_all(saves.path(), "-9"), (Bytes{1}));
+}
+
+// Records that are pipes do not hold up the start; a save that cannot be written is told and
+// play goes on.
+TEST(GameSaves, HostileSaveFoldersNeitherHangNorPassSilently) {
+    TempDir saves;
+    fs::create_directories(saves / "2");
+    fs::create_directories(saves / "-9");
+    make_fifo(saves / "2" / "1");
+    make_fifo(saves / "-9" / "1");
+    std::unique_ptr<Shell> shell;
+    ASSERT_TRUE(returns_within([&] { shell = std::make_unique<Shell>(ShellFixtureOptions{}, saves.path()); }, 30,
+                               {saves / "2" / "1", saves / "-9" / "1"}))
+        << "boot waited on a pipe";
+    EXPECT_EQ((*shell)->save, SaveData{});
+    EXPECT_EQ((*shell)->sound_setting, kSoundOn);
+
+    // A save folder that is a file: every write fails, and each is told once.
+    TempDir other;
+    write_bytes(other / "file", {1});
+    Shell blocked({}, other / "file");
+    std::ostringstream warnings;
+    blocked->save_warnings = &warnings;
+    blocked->persist_save();
+    blocked->persist_settings();
+    EXPECT_EQ(warnings.str(), "save: cannot write the progress to " + (other / "file" / "2").string() +
+                                  "\nsave: cannot write the settings to " + (other / "file" / "-9").string() + "\n");
+    EXPECT_EQ(blocked->state, State::LanguageSelect);
 }
 
 TEST(GameDraw, ScreensPaintWhatTheyShow) {

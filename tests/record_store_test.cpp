@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -73,6 +74,76 @@ TEST(RecordStore, ReadingRules) {
     EXPECT_EQ(RecordStore::read_all(tmp.path(), "c"), std::nullopt);
     EXPECT_EQ(RecordStore::read_all(tmp.path(), "missing"), std::nullopt);
     EXPECT_EQ(RecordStore::read_all(tmp / "no-such-dir", "a"), std::nullopt);
+}
+
+// What a store directory may hold that is not a record: it is never waited on nor read whole.
+TEST(RecordStore, OnlyRegularFilesOfARecordsSizeAreRead) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& store)> make;
+        std::optional<Bytes> want;
+    };
+    const Bytes first{1, 2, 3};
+    const Case cases[] = {
+        {"a pipe as record 1", [](const fs::path& store) { make_fifo(store / "1"); }, std::nullopt},
+        {"a pipe as record 2",
+         [&](const fs::path& store) {
+             write_bytes(store / "1", first);
+             make_fifo(store / "2");
+         },
+         first},
+        {"a link to a pipe", [](const fs::path& store) {
+             make_fifo(store / "pipe");
+             fs::create_symlink(store / "pipe", store / "1");
+         }, std::nullopt},
+        {"a link to a device that never ends", [](const fs::path& store) { fs::create_symlink("/dev/zero", store / "1"); },
+         std::nullopt},
+        {"a folder as record 1", [](const fs::path& store) { fs::create_directory(store / "1"); }, std::nullopt},
+        {"a record one byte too large", [](const fs::path& store) { write_bytes(store / "1", Bytes(kRecordStoreMaxRecord + 1, 7)); },
+         std::nullopt},
+        {"a record of a gigabyte (sparse) after a small one",
+         [&](const fs::path& store) {
+             write_bytes(store / "1", first);
+             write_bytes(store / "2", {});
+             fs::resize_file(store / "2", std::uintmax_t{1} << 30);
+         },
+         first},
+        {"a link to a regular record", [&](const fs::path& store) {
+             write_bytes(store / "real", first);
+             fs::create_symlink(store / "real", store / "1");
+         }, first},
+        {"more records than a store holds",
+         [](const fs::path& store) {
+             for (std::size_t i = 1; i <= kRecordStoreMaxRecords + 2; ++i) write_bytes(store / std::to_string(i), {static_cast<std::uint8_t>(i)});
+         },
+         [] {
+             Bytes b;
+             for (std::size_t i = 1; i <= kRecordStoreMaxRecords; ++i) b.push_back(static_cast<std::uint8_t>(i));
+             return b;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        const fs::path store = tmp / "2";
+        fs::create_directories(store);
+        c.make(store);
+        std::optional<Bytes> got;
+        std::vector<fs::path> pipes;
+        for (const auto& e : fs::directory_iterator(store)) {
+            if (fs::is_fifo(fs::symlink_status(e.path()))) pipes.push_back(e.path());
+        }
+        ASSERT_TRUE(returns_within([&] { got = RecordStore::read_all(tmp.path(), "2"); }, 20, pipes))
+            << "reading the store waited on a pipe";
+        EXPECT_EQ(got, c.want);
+    }
+
+    // Contents larger than a store holds are refused, and the old store is kept.
+    TempDir tmp;
+    ASSERT_TRUE(RecordStore::write_all(tmp.path(), "2", first));
+    EXPECT_FALSE(RecordStore::write_all(tmp.path(), "2", Bytes(kRecordStoreCapacity + 1, 1)));
+    EXPECT_EQ(RecordStore::read_all(tmp.path(), "2"), first);
+    EXPECT_EQ(entries(tmp.path()), (std::vector<std::string>{"2"}));
 }
 
 TEST(RecordStore, ClearingRemovesOnlyThatStore) {

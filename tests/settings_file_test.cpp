@@ -185,3 +185,83 @@ TEST(SettingsFile, TheLanguageChosenIsRememberedAndReadBack) {
     EXPECT_EQ(text.find("language = it"), std::string::npos) << "rewritten in place, not added twice";
     EXPECT_EQ(err.str(), "");
 }
+
+// The file where a player put it: behind symbolic links, the links stay and their end gets the
+// text; a failed write leaves the old file.
+TEST(SettingsFile, WritesGoThroughLinksAndNeverLoseTheOldFile) {
+    TempDir dir;
+    const auto folder = dir / "config";
+    const auto file = folder / "settings.ini";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(dir / "dotfiles");
+    const auto target = dir / "dotfiles" / "settings.ini";
+    std::ofstream(target) << "[keys]\nattack = X\n";
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // A relative link to a relative link to the file.
+    std::filesystem::create_symlink("../dotfiles/link2.ini", file);
+    std::filesystem::create_symlink("settings.ini", dir / "dotfiles" / "link2.ini");
+
+    std::ostringstream err;
+    EXPECT_EQ(load_settings(file, err).bindings.of(GameKey::Attack), std::vector<Key>{Key::X});
+    remember_filter(file, OutputFilter::Nearest, err);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dotfiles" / "link2.ini"));
+    EXPECT_EQ(file_text(target), "[keys]\nattack = X\n\n[display]\nfilter = nearest\n");
+    EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(load_settings(file, err).filter, OutputFilter::Nearest);
+
+    // A link to a file that is not there yet: the first run writes the default at its end.
+    const auto dangling = folder / "new.ini";
+    std::filesystem::create_symlink(dir / "dotfiles" / "new.ini", dangling);
+    (void)load_settings(dangling, err);
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(file_text(dir / "dotfiles" / "new.ini"), default_settings_text());
+
+    // The new text cannot be written beside the file: the old one stays, and the player is told.
+    std::filesystem::create_directory(dir / "dotfiles" / "settings.ini.new");
+    const std::string before = file_text(target);
+    remember_filter(file, OutputFilter::Bilinear, err);
+    EXPECT_EQ(file_text(target), before);
+    EXPECT_EQ(err.str(), "settings: cannot write " + file.string() + "\n");
+}
+
+// A settings file that is not a plain file, or far too long, or full of faults: the window
+// opens all the same, without waiting, with a short report.
+TEST(SettingsFile, HostileFilesGiveTheDefaultsAndAShortReport) {
+    TempDir dir;
+    const auto pipe = dir / "pipe.ini";
+    make_fifo(pipe);
+    std::ostringstream err;
+    PlayerSettings got;
+    ASSERT_TRUE(returns_within([&] { got = load_settings(pipe, err); }, 20, {pipe})) << "reading waited on a pipe";
+    EXPECT_EQ(got.bindings.keys, KeyBindings::defaults().keys);
+    EXPECT_EQ(err.str(), "settings: cannot read " + pipe.string() + " (not a regular file); the default keys are used\n");
+    err.str("");
+    ASSERT_TRUE(returns_within([&] { remember_filter(pipe, OutputFilter::Nearest, err); }, 20, {pipe}));
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe)) << "the player's pipe is not replaced";
+    EXPECT_NE(err.str().find("the filter is not remembered"), std::string::npos) << err.str();
+
+    // 400,000 sections with a setting each: ten problems shown, the rest counted.
+    const auto many = dir / "many.ini";
+    {
+        std::ofstream out(many);
+        for (int i = 0; i < 400000; ++i) out << "[s" << i << "]\nx = 1\n";
+    }
+    err.str("");
+    (void)load_settings(many, err);
+    const std::string text = err.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11) << text.substr(0, 2000);
+    EXPECT_NE(text.find(many.string() + ": [s0] x = 1: there is no section \"s0\"\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with(many.string() + ": 399990 more problems not shown (400000 in all)\n")) << text;
+
+    // Larger than any settings file: not read at all.
+    const auto huge = dir / "huge.ini";
+    std::ofstream(huge) << "";
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);
+    err.str("");
+    got = load_settings(huge, err);
+    EXPECT_EQ(got.bindings.keys, KeyBindings::defaults().keys);
+    EXPECT_EQ(err.str(), "settings: cannot read " + huge.string() + " (larger than 16777216 bytes); the default keys are used\n");
+}

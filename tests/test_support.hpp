@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ inline Frame frame(std::int32_t ax, std::int32_t ay, std::int32_t sx, std::int32
 
 void write_bytes(const std::filesystem::path& path, const Bytes& bytes);
 Bytes read_bytes(const std::filesystem::path& path);
+
+// Makes a named pipe at `path`.
+void make_fifo(const std::filesystem::path& path);
+// Runs `work` on a thread of its own; true when it returned within `seconds`. When it did not
+// (it waits on one of the named `pipes`), each pipe gets a writer that closes at once, which lets
+// the work go on, so that a fault fails the test instead of hanging it.
+bool returns_within(const std::function<void()>& work, int seconds, const std::vector<std::filesystem::path>& pipes);
 
 struct RunResult {
     int status = -1;

@@ -62,6 +62,7 @@ void replay_keys(Game& game, std::string_view keys, const std::function<void()>&
 
 void boot_or_stop(Game& game, const CommandLine& cl, std::size_t save_dir_position) {
     if (const auto save_dir = cl.at(save_dir_position)) game.set_save_dir(std::filesystem::path(std::string(*save_dir)));
+    game.save_warnings = &std::cerr;
     if (auto booted = game.boot(); !booted) fatal_step("boot", booted.error().display());
 }
 

@@ -1,11 +1,13 @@
 #include "app/settings_file.hpp"
 
 #include <cstdlib>
+#include <expected>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "assets/files.hpp"
 
 #if STORMREND_HAVE_INIH
 #include <ini.h>
@@ -101,26 +103,79 @@ std::size_t stop_or_comment(std::string_view s, std::string_view stops) {
 // of its own); the built-in reader does the same so that both agree on every file.
 constexpr std::size_t kMaxLinePiece = 199;
 
-std::string read_text(const std::filesystem::path& file, bool& ok) {
-    std::ifstream in(file, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream text;
-    if (ok) text << in.rdbuf();
-    return text.str();
+// A settings file is a few kilobytes; one past this is not read.
+constexpr std::size_t kMaxSettingsBytes = 16u << 20;
+// Problems of a file reported one a line; the rest are counted.
+constexpr std::size_t kShownProblems = 10;
+
+// The file's text; the reason on failure. Only a regular file is read (a pipe would block the
+// start, a device might never end), and at most kMaxSettingsBytes of it.
+std::expected<std::string, std::string> read_text(const std::filesystem::path& file) {
+    auto bytes = read_regular_file(file, kMaxSettingsBytes);
+    if (!bytes) return std::unexpected(bytes.error());
+    return std::string(bytes->begin(), bytes->end());
 }
 
-bool write_text(const std::filesystem::path& file, std::string_view text) {
+// Where a write of `file` lands: the file itself, or, when it is a symbolic link, the file at
+// the end of its links (which need not exist yet), so that the link stays a link.
+std::filesystem::path write_target(std::filesystem::path file) {
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const auto temporary = file.string() + ".new";
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(file, ec); ++hops) {
+        const auto link = std::filesystem::read_symlink(file, ec);
+        if (ec) break;
+        file = link.is_absolute() ? link : (file.parent_path() / link).lexically_normal();
+    }
+    return file;
+}
+
+// Writes the text beside the file and renames it over the file, so that a failed write leaves
+// the old file as it was; the file keeps its permissions.
+bool write_text(const std::filesystem::path& file, std::string_view text) {
+    const std::filesystem::path target = write_target(file);
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    auto temporary = target;
+    temporary += ".new";
+    bool opened = false, written = false;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        opened = out.is_open();
         out << text;
-        if (!out.flush()) return false;
+        written = opened && out.flush();
     }
-    std::filesystem::rename(temporary, file, ec);
-    return !ec;
+    if (written) {
+        const auto kept = std::filesystem::status(target, ec);
+        if (!ec && std::filesystem::is_regular_file(kept)) {
+            std::filesystem::permissions(temporary, kept.permissions(), ec);
+        }
+        std::filesystem::rename(temporary, target, ec);
+        written = !ec;
+    }
+    if (!written && opened) std::filesystem::remove(temporary, ec);
+    return written;
 }
+
+// Reports the first kShownProblems problems of a file one a line, and how many more there were.
+class ProblemReport {
+public:
+    ProblemReport(const std::filesystem::path& file, std::ostream& err) : file_(file.string()), err_(err) {}
+    ~ProblemReport() {
+        if (count_ > kShownProblems) {
+            err_ << file_ << ": " << count_ - kShownProblems << " more problems not shown (" << count_ << " in all)\n";
+        }
+    }
+    ProblemReport(const ProblemReport&) = delete;
+    ProblemReport& operator=(const ProblemReport&) = delete;
+
+    void add(std::string_view problem) {
+        if (++count_ <= kShownProblems) err_ << file_ << ": " << problem << "\n";
+    }
+
+private:
+    std::string file_;
+    std::ostream& err_;
+    std::size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -224,19 +279,19 @@ PlayerSettings load_settings(const std::filesystem::path& file, std::ostream& er
         }
         return settings;
     }
-    bool ok = false;
-    const std::string text = read_text(file, ok);
-    if (!ok) {
-        err << "settings: cannot read " << file.string() << "; the default keys are used\n";
+    const auto text = read_text(file);
+    if (!text) {
+        err << "settings: cannot read " << file.string() << " (" << text.error() << "); the default keys are used\n";
         return settings;
     }
-    const int broken = parse_ini_text(text, [&](std::string_view section, std::string_view name, std::string_view value) {
-        if (auto fault = settings.apply(section, name, value)) err << file.string() << ": " << *fault << "\n";
+    ProblemReport problems(file, err);
+    const int broken = parse_ini_text(*text, [&](std::string_view section, std::string_view name, std::string_view value) {
+        if (auto fault = settings.apply(section, name, value)) problems.add(*fault);
     });
     if (broken != 0) {
-        err << file.string() << ": line " << broken << " is not a comment, a [section] or a name = value line\n";
+        problems.add("line " + std::to_string(broken) + " is not a comment, a [section] or a name = value line");
     }
-    for (const auto& line : settings.conflicts()) err << file.string() << ": " << line << "\n";
+    for (const auto& line : settings.conflicts()) problems.add(line);
     return settings;
 }
 
@@ -244,9 +299,18 @@ namespace {
 
 void remember(const std::filesystem::path& file, std::string_view section, std::string_view name,
               std::string_view value, std::ostream& err) {
-    bool ok = false;
-    std::string text = read_text(file, ok);
-    if (!ok) text = default_settings_text();
+    std::error_code ec;
+    std::string text = default_settings_text();
+    if (std::filesystem::exists(file, ec)) {
+        // A file that is there but cannot be read is the player's: it is not replaced.
+        auto current = read_text(file);
+        if (!current) {
+            err << "settings: cannot read " << file.string() << " (" << current.error() << "); the " << name
+                << " is not remembered\n";
+            return;
+        }
+        text = std::move(*current);
+    }
     if (!write_text(file, with_setting(text, section, name, value))) {
         err << "settings: cannot write " << file.string() << "\n";
     }

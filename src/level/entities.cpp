@@ -122,24 +122,22 @@ RpResult<LevelEntities> parse_level_entities(std::uint32_t level_id, ByteView by
     const std::int64_t map_w = std::int64_t{out.level.width} * 16;
     const std::uint32_t delta_bits = position_delta_bits(out.level.width, out.level.height);
 
+    // The list ends where the chunk does. Past its end every bit reads as 0, so a group or a
+    // record read wholly from there holds nothing the level was given; and a count that promises
+    // more records than the bytes could hold must not cost work for each one promised. A record
+    // that starts inside the chunk is kept, its missing bits read as 0.
+    const std::uint64_t total_bits = std::uint64_t{bytes.size()} * 8u;
+    const auto exhausted = [&] { return reader.bits_read() >= total_bits; };
     const std::uint32_t group_count = reader.read(10);
-    out.groups.reserve(group_count);
-    for (std::uint32_t g = 0; g < group_count; ++g) {
+    for (std::uint32_t g = 0; g < group_count && !exhausted(); ++g) {
         EntityGroup group;
         group.type = reader.read(10);
         const std::uint32_t count = reader.read(16);
-        group.positions.reserve(count);
         // A running pixel index over the map, row-major. With at most 65535 deltas, each below
         // twice the map's pixel area, the row stays below 2^31.
         std::int64_t x = 0;
         std::int64_t row = 0;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            if (reader.at_zero_tail()) {
-                // Past the chunk's end every delta is 0: the rest share the last position.
-                group.positions.resize(count, {static_cast<std::int32_t>(x), static_cast<std::int32_t>(row)});
-                reader.skip(std::uint64_t{count - i} * delta_bits);
-                break;
-            }
+        for (std::uint32_t i = 0; i < count && !exhausted(); ++i) {
             x += reader.read(delta_bits);
             if (x >= map_w) {
                 row += x / map_w;
@@ -151,23 +149,17 @@ RpResult<LevelEntities> parse_level_entities(std::uint32_t level_id, ByteView by
             group.extra_values.reserve(kType6BlockValues);
             for (std::uint32_t i = 0; i < kType6BlockValues; ++i) group.extra_values.push_back(reader.read(kType6BlockBits));
         } else {
+            // Every kept record gets its whole payload, read as 0 where the chunk has ended.
             const auto widths = entity_payload_widths(group.type);
-            group.extra_values.reserve(std::size_t{count} * widths.size());
-            std::uint32_t record_bits = 0;
-            for (const auto w : widths) record_bits += w;
-            for (std::uint32_t i = 0; i < count; ++i) {
-                if (reader.at_zero_tail()) {
-                    group.extra_values.resize(std::size_t{count} * widths.size(), 0);
-                    reader.skip(std::uint64_t{count - i} * record_bits);
-                    break;
-                }
+            group.extra_values.reserve(group.count() * widths.size());
+            for (std::size_t i = 0; i < group.count(); ++i) {
                 for (const auto w : widths) group.extra_values.push_back(reader.read(w));
             }
         }
         out.groups.push_back(std::move(group));
     }
     out.bits_read = reader.bits_read();
-    out.bits_total = std::uint64_t{bytes.size()} * 8u;
+    out.bits_total = total_bits;
     return out;
 }
 

@@ -55,7 +55,9 @@ std::string_view entity_type_label(std::uint32_t type);
 std::uint32_t position_delta_bits(std::uint32_t width_tiles, std::uint32_t height_tiles);
 
 // Reads the tile map (level_id names the level in its errors) and the entity list behind it.
-// Only the map can fail; a list cut short reads as zeros.
+// Only the map can fail. The list ends where the chunk does: groups and records that would be
+// read wholly past its end are left out (whatever the counts promise), and a record cut short
+// reads its missing bits as 0.
 RpResult<LevelEntities> parse_level_entities(std::uint32_t level_id, ByteView bytes);
 
 // The camera that puts the spawn 60 pixels (180 when facing right) from the view's left edge and

@@ -664,15 +664,20 @@ void Game::update_dead(std::uint8_t key) {
 // ---------------------------------------------------------------------------------------------
 // Saves
 
+// A failed write keeps the store as it was; play goes on, and the player is told.
 void Game::persist_save() {
     if (!save_dir) return;
-    RecordStore::write_all(*save_dir, kSaveStore, save.to_bytes());
+    if (!RecordStore::write_all(*save_dir, kSaveStore, save.to_bytes()) && save_warnings) {
+        *save_warnings << "save: cannot write the progress to " << (*save_dir / kSaveStore).string() << "\n";
+    }
 }
 
 void Game::persist_settings() {
     if (!save_dir) return;
     const std::uint8_t byte = sound_setting == kSoundOff ? 0 : 1;
-    RecordStore::write_all(*save_dir, kSettingsStore, Bytes{byte});
+    if (!RecordStore::write_all(*save_dir, kSettingsStore, Bytes{byte}) && save_warnings) {
+        *save_warnings << "save: cannot write the settings to " << (*save_dir / kSettingsStore).string() << "\n";
+    }
 }
 
 void Game::clear_save_file() {

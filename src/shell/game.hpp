@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,6 +134,9 @@ public:
     std::vector<std::string> strings;
     std::uint32_t language = 0;
     std::optional<std::filesystem::path> save_dir;
+    // Told, one line each, when the progress or the settings cannot be saved (play goes on);
+    // not owned. Without one a failed save is not told.
+    std::ostream* save_warnings = nullptr;
     std::optional<Font> font, value_font, title_font;
     std::optional<SpriteSet> title_art, arrow_art;
     std::int32_t line_height = 0;

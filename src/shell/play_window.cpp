@@ -425,6 +425,7 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
     };
     auto game = std::make_unique<Game>(directory);
     if (save_dir) game->set_save_dir(*save_dir);
+    game->save_warnings = &err;
     if (game->resources.enable_hd()) err << "HD art enabled: rendering at 960x1280 from hd/ sheets\n";
     if (auto booted = game->boot(); !booted) {
         return failed(PlayFailureKind::Boot, "boot failed: " + booted.error().display(), 1);

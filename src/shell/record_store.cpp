@@ -116,8 +116,9 @@ std::optional<Bytes> RecordStore::read_all(const fs::path& dir, const std::strin
     const auto store = settle(dir, paths_of(dir, name));
     if (!store) return std::nullopt;
     Bytes contents;
-    for (unsigned record = 1;; ++record) {
-        auto bytes = read_file(*store / std::to_string(record));
+    for (std::size_t record = 1; record <= kRecordStoreMaxRecords; ++record) {
+        // A pipe, a device or a file larger than a record is not one.
+        auto bytes = read_regular_file(*store / std::to_string(record), kRecordStoreMaxRecord);
         if (!bytes) {
             if (record == 1) return std::nullopt;
             break;
@@ -128,6 +129,7 @@ std::optional<Bytes> RecordStore::read_all(const fs::path& dir, const std::strin
 }
 
 bool RecordStore::write_all(const fs::path& dir, const std::string& name, const std::optional<Bytes>& bytes) {
+    if (bytes && bytes->size() > kRecordStoreCapacity) return false;
     const StorePaths p = paths_of(dir, name);
 
     // Whatever an earlier, interrupted write left behind is settled first, so that clearing
