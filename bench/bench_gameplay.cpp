@@ -4,8 +4,14 @@
 // enemies and a full list of orbs. A step runs 25 times a second and should stay under 0.5 ms; an
 // HD frame should stay under a tenth of the 40 ms tick. A copy of the whole running level (what
 // rewinding keeps every tick or few) is timed beside a copy that also duplicates the art and the
-// map, which every copy shares instead. The figures are printed after the runs.
+// map, which every copy shares instead. Rewinding is measured both ways it could be built, with
+// HD art in use: a kept state before every step, or one every five steps and the steps between
+// played again to show a frame; what ten seconds of kept states hold in memory is read from the
+// allocator; and a quick load, which plays a level from its start, is timed over an hour of
+// inputs. The figures are printed after the runs.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +23,7 @@
 #include "gameplay_fixture.hpp"
 #include "raster/output.hpp"
 #include "shell/game.hpp"
+#include "shell/level_history.hpp"
 #include "world/gameplay.hpp"
 
 using namespace stormrend_oathfall_pc;
@@ -191,6 +198,99 @@ void BM_DemoLevelCopyWithAssets(benchmark::State& state) { copy_bench(state, tru
 BENCHMARK(BM_DemoLevelCopy);
 BENCHMARK(BM_DemoLevelCopyWithAssets);
 
+// Bytes the allocator has handed out and not had back.
+std::size_t heap_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+std::map<std::string, double> g_memory_mb;   // ring name -> megabytes ten seconds of kept states hold
+std::map<std::string, double> g_counted_mb;  // the same as the ring counts it against its budget
+
+// A step of the largest demo level with HD art in use, keeping its state before the step every
+// `every` steps as the shell does; the memory the full ring holds is measured once.
+void keep_bench(benchmark::State& state, std::size_t every, const std::string& name) {
+    LoadedLevel level = largest_demo_level(true);
+    if (!level.run || !level.resources->hd()) {
+        state.SkipWithError("no demo level loads with HD art");
+        return;
+    }
+    const std::size_t before = heap_in_use();
+    {
+        LevelHistory ring(kRewindSteps / every);
+        for (std::size_t i = 0; i < kRewindSteps; ++i) {
+            if (i % every == 0) ring.keep(*level.run);
+            step_with_input(*level.run, i);
+        }
+        g_memory_mb[name] = static_cast<double>(heap_in_use() - before) / (1024.0 * 1024.0);
+        g_counted_mb[name] = static_cast<double>(ring.bytes()) / (1024.0 * 1024.0);
+    }
+    LevelHistory ring(kRewindSteps / every);
+    std::uint64_t n = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (n % every == 0) ring.keep(*level.run);
+        step_with_input(*level.run, n++);
+    }
+    record(state, name, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.counters["ring_MB"] = g_memory_mb[name];
+    state.SetLabel("level " + std::to_string(level.id) + ", HD art");
+}
+void BM_StepKeepingEveryStep(benchmark::State& state) { keep_bench(state, 1, "step+keep"); }
+void BM_StepKeepingEveryFifth(benchmark::State& state) { keep_bench(state, 5, "step+keep/5"); }
+BENCHMARK(BM_StepKeepingEveryStep);
+BENCHMARK(BM_StepKeepingEveryFifth);
+
+// One frame of rewinding when a state is kept every fifth step, at its worst: the kept state
+// copied back and four steps played again.
+void BM_RewindFrameFromEveryFifth(benchmark::State& state) {
+    LoadedLevel level = largest_demo_level(true);
+    if (!level.run) {
+        state.SkipWithError("no demo level loads");
+        return;
+    }
+    const Gameplay kept = *level.run;
+    Gameplay shown = kept;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        shown = kept;
+        for (std::uint64_t i = 0; i < 4; ++i) step_with_input(shown, i);
+        benchmark::DoNotOptimize(shown.view().player.x);
+    }
+    record(state, "rewind frame/5", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+BENCHMARK(BM_RewindFrameFromEveryFifth);
+
+// A quick load of a level played for an hour: loaded from its start and stepped through 90,000
+// inputs.
+void BM_QuickLoadOfAnHour(benchmark::State& state) {
+    LoadedLevel level = largest_demo_level(false);
+    if (!level.run) {
+        state.SkipWithError("no demo level loads");
+        return;
+    }
+    constexpr std::uint64_t kHour = 25 * 60 * 60;
+    std::uint64_t steps = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        auto run = Gameplay::load(*level.resources, level.id, false, 1);
+        if (!run) {
+            state.SkipWithError("the level does not load again");
+            return;
+        }
+        // The intro and every dialog are answered as a player would, so that the level plays.
+        for (std::uint64_t i = 0; i < kHour; ++i) {
+            if (i % 50 == 0) run->step({.key = LevelKey::Select});
+            step_with_input(*run, i);
+        }
+        benchmark::DoNotOptimize(run->view().player.x);
+        steps = run->view().steps;
+    }
+    record(state, "quick load 1 h", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetLabel(std::to_string(steps) + " of the steps moved the level");
+}
+BENCHMARK(BM_QuickLoadOfAnHour)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,6 +315,24 @@ int main(int argc, char** argv) {
     if (g_ms.contains("copy") && g_ms.contains("copy+assets") && g_ms.contains("step")) {
         std::printf("a level copy takes %.2f of a step's time; copying the assets too would take %.1f times as long\n",
                     g_ms["copy"] / g_ms["step"], g_ms["copy+assets"] / g_ms["copy"]);
+    }
+    // The rewind's goals: keeping states costs under 5% of a 40 ms tick, and ten seconds of them
+    // hold at most 64 MB with HD art in use.
+    constexpr double kTickMs = 40.0;
+    for (const auto& [name, every] : {std::pair{std::string("step+keep"), 1}, std::pair{std::string("step+keep/5"), 5}}) {
+        if (!g_ms.contains(name) || !g_ms.contains("step")) continue;
+        const double keep_ms = std::max(0.0, g_ms[name] - g_ms["step"]);
+        std::printf("rewind, a state kept every %d step(s): %.4f ms a tick (%.4f%% of a tick, goal 5%%), 10 s held in "
+                    "%.2f MB (counted %.2f; goal 64 MB)   %s\n",
+                    every, keep_ms, 100.0 * keep_ms / kTickMs, g_memory_mb[name], g_counted_mb[name],
+                    keep_ms <= 0.05 * kTickMs && g_memory_mb[name] <= 64.0 ? "within" : "OVER");
+    }
+    if (g_ms.contains("rewind frame/5")) {
+        std::printf("a rewound frame from a state kept every fifth step costs up to %.4f ms (one copy back: %.4f ms)\n",
+                    g_ms["rewind frame/5"], g_ms.contains("copy") ? g_ms["copy"] : 0.0);
+    }
+    if (g_ms.contains("quick load 1 h")) {
+        std::printf("a quick load of a level played for an hour takes %.1f ms\n", g_ms["quick load 1 h"]);
     }
     return 0;
 }

@@ -741,3 +741,93 @@ TEST(PlayWindow, MuteKeySwitchesTheMusicAsTheSoundItemAndRemembersIt) {
     EXPECT_TRUE(game.audio.enabled());
     EXPECT_EQ(RecordStore::read_all(saves.path(), "-9"), Bytes{1});
 }
+
+TEST(PlayWindow, HoldingRewindShowsThePastAtTwiceTheSpeedAndPlaysOnFromIt) {
+    struct Holder {
+        const char* what;
+        std::function<void(Rig&, bool)> hold;
+    };
+    const std::vector<Holder> holders = {
+        {"Backspace", [](Rig& rig, bool down) { rig.key(Key::Backspace, down); }},
+        {"the left shoulder", [](Rig& rig, bool down) { rig.app.window_event(rig.loop, PadEvent{PadButton::LeftShoulder, down}); }},
+    };
+    for (const Holder& holder : holders) {
+        SCOPED_TRACE(holder.what);
+        TempDir packs;
+        Rig rig(3, true, level_game(packs, false));
+        Game& game = rig.game();
+        std::ostringstream trace;
+        rig.app.trace_to(trace);
+        game.start_level(9217, false);
+        ASSERT_TRUE(game.gameplay);
+        std::vector<std::int32_t> walked;  // x after each step
+        rig.key(Key::Right, true);
+        for (int i = 0; i < 12; ++i) {
+            rig.next_tick();
+            walked.push_back(game.gameplay->view().player.x);
+        }
+        rig.key(Key::Right, false);
+        ASSERT_GT(walked.back(), walked.front());
+
+        holder.hold(rig, true);
+        rig.press(Key::Up);  // dropped: the rewind takes the ticks
+        rig.next_tick();
+        EXPECT_EQ(game.gameplay->view().player.x, walked[12 - 3]) << "two steps back: the state before step 11";
+        rig.next_tick();
+        EXPECT_EQ(game.gameplay->view().player.x, walked[12 - 5]);
+        EXPECT_EQ(game.notice(), "Rewind");
+        EXPECT_EQ(game.level_history().inputs().size(), 8u);
+        holder.hold(rig, false);
+        EXPECT_FALSE(rig.app.jump_pressed);
+        rig.next_tick();  // plays on from the frame shown, standing
+        EXPECT_EQ(game.level_history().inputs().size(), 9u);
+        EXPECT_EQ(game.level_history().inputs().back(), LevelInput{});
+        rig.next_tick();
+        EXPECT_EQ(game.notice(), "") << "the notice goes once the key is let go";
+        EXPECT_NE(trace.str().find("rewind: x=" + std::to_string(walked[7]) + " "), std::string::npos) << trace.str();
+        EXPECT_NE(trace.str().find("notice: Rewind\n"), std::string::npos);
+        game.level_observer = nullptr;
+        game.gameplay->set_observer(nullptr);
+    }
+}
+
+TEST(PlayWindow, QuickSaveKeysSaveAndLoadTheLevelOrSayOnceThatThereIsNoSaveDirectory) {
+    TempDir packs;
+    {
+        Rig rig(3, true, level_game(packs, false));
+        rig.game().start_level(9217, false);
+        for (Key k : {Key::F5, Key::F9, Key::F5}) rig.press(k);
+        const std::string said = rig.err.str();
+        EXPECT_EQ(said,
+                  "quick save and quick load need a save directory (the third argument of --play-window); their "
+                  "keys do nothing\n");
+        EXPECT_EQ(rig.game().notice(), "");
+    }
+    TempDir saves;
+    Rig rig(3, true, level_game(packs, false));
+    Game& game = rig.game();
+    game.set_save_dir(saves.path());
+    std::ostringstream trace;
+    rig.app.trace_to(trace);
+    game.start_level(9217, false);
+    rig.key(Key::Right, true);
+    for (int i = 0; i < 5; ++i) rig.next_tick();
+    rig.press(Key::F5);
+    const std::int32_t saved_x = game.gameplay->view().player.x;
+    for (int i = 0; i < 5; ++i) rig.next_tick();
+    ASSERT_NE(game.gameplay->view().player.x, saved_x);
+    rig.press(Key::F9);
+    EXPECT_EQ(game.gameplay->view().player.x, saved_x);
+    EXPECT_TRUE(rig.app.right_key_held) << "the keys held stay held";
+    for (int i = 0; i < 60; ++i) rig.next_tick();
+    EXPECT_EQ(rig.err.str(), "");
+    const std::string told = trace.str();
+    const auto written = told.find("notice: Quick save written\n");
+    const auto loaded = told.find("notice: Quick save loaded\n");
+    ASSERT_NE(written, std::string::npos) << told;
+    ASSERT_NE(loaded, std::string::npos) << told;
+    EXPECT_LT(written, loaded);
+    EXPECT_NE(told.find("notice: none\n", loaded), std::string::npos) << "the notice goes after two seconds";
+    game.level_observer = nullptr;
+    game.gameplay->set_observer(nullptr);
+}

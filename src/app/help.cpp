@@ -1,10 +1,7 @@
 #include "app/help.hpp"
 
+#include "shell/version.hpp"
 #include "shell/window.hpp"
-
-#ifndef STORMREND_VERSION
-#define STORMREND_VERSION "unknown"
-#endif
 
 namespace stormrend_oathfall_pc {
 
@@ -102,7 +99,7 @@ Losing the window's focus while a level is played opens the pause menu and pause
 }
 
 std::string version_text() {
-    return std::string("stormrend-oathfall-pc ") + STORMREND_VERSION + "\nbuilt for " + kSystem + " on " +
+    return "stormrend-oathfall-pc " + std::string(program_version()) + "\nbuilt for " + kSystem + " on " +
            kProcessor + ", window: " + window_system_name() + "\n";
 }
 

@@ -120,6 +120,7 @@ RpResult<void> Game::boot() {
     auto table = resources.strings(kLanguageTables[0]);
     if (!table) return std::unexpected(table.error());
     strings = std::move(*table);
+    strings_id_ = kLanguageTables[0];
 
     boot_step = 2;
     if (auto c = resources.chunk(kBootChunk); !c) return std::unexpected(c.error());
@@ -182,6 +183,7 @@ bool Game::load_language(std::uint32_t index) {
     auto table = resources.strings(kLanguageTables.at(index));
     if (!table) return false;
     strings = std::move(*table);
+    strings_id_ = kLanguageTables.at(index);
     return true;
 }
 
@@ -189,6 +191,10 @@ bool Game::load_language(std::uint32_t index) {
 // Time
 
 void Game::tick(std::int32_t ms) {
+    if (notice_ms_ > 0) {
+        notice_ms_ -= ms;
+        if (notice_ms_ <= 0) notice_.clear();
+    }
     const std::int32_t step = 35 * ms;
     trans_level_a = move_toward(trans_level_a, trans_target_a, step);
     trans_level_b = move_toward(trans_level_b, trans_target_b, step);
@@ -387,6 +393,7 @@ void Game::start_menu_music() {
 
 void Game::go_to_main_menu() {
     gameplay.reset();
+    history_.restart();
     pause.close();
     state = State::MainMenu;
     if (menu) menu->apply_progress(progress);
@@ -422,9 +429,13 @@ void Game::start_level(std::uint32_t id, bool arena) {
 
 void Game::enter_playing() {
     gameplay.reset();
+    history_.restart();
     pause.close();
     if (!pending_level) return;
-    auto loaded = Gameplay::load(resources, *pending_level, arena_start);
+    // The seed is chosen here, not by the load, so that a quick save can start the level again
+    // with it.
+    const std::uint32_t seed = level_seed();
+    auto loaded = Gameplay::load(resources, *pending_level, arena_start, seed);
     if (!loaded) {
         load_report_ = "level " + std::to_string(*pending_level) + " failed to load: " + loaded.error().step + ": " +
                        loaded.error().message;
@@ -435,11 +446,15 @@ void Game::enter_playing() {
     Gameplay& level = *gameplay;
     level.set_observer(level_observer);
     level.set_strings(strings);
+    const CarriedProgress carried = carried_progress(level.view().level_number);
+    level.carry_over(carried);
+    level_start_ = {*pending_level, arena_start, seed, strings_id_, carried};
+}
 
+CarriedProgress Game::carried_progress(std::uint32_t level_number) const {
     const std::int32_t taken = save[save_index::kUpgradesTaken];
-    const std::uint32_t level_number = level.view().level_number;
     const auto carried = [&](std::size_t index) { return std::clamp(save[index], 0, kMostCarried); };
-    level.carry_over(CarriedProgress{
+    return CarriedProgress{
         .weapon_level_0 = carried(save_index::kWeaponLevel0),
         .weapon_level_1 = carried(save_index::kWeaponLevel1),
         .combo_length_0 = carried(save_index::kComboLength0),
@@ -450,7 +465,7 @@ void Game::enter_playing() {
         .magic_upgrades = carried(save_index::kMagicUpgrades),
         .health_upgrade_taken = (taken & upgrade_bit(level_number, false)) != 0,
         .magic_upgrade_taken = (taken & upgrade_bit(level_number, true)) != 0,
-    });
+    };
 }
 
 std::optional<std::string> Game::take_load_report() { return std::exchange(load_report_, std::nullopt); }
@@ -458,9 +473,18 @@ std::optional<std::string> Game::take_load_report() { return std::exchange(load_
 // The level is stepped only while it is played; a finished or lost run waits for the shell.
 void Game::step_level(const LevelInput& input) {
     if (state != State::Playing || !gameplay || pause.open) return;
-    gameplay->step(input);
+    feed_level(input);
     if (gameplay->view().complete) record_level_complete();
     if (gameplay->view().dead) record_death();
+}
+
+void Game::feed_level(const LevelInput& input) {
+    // A 40 ms step can be gone back over; an intro or a dialog that waits for its key changes
+    // nothing while it waits, so those steps keep nothing and rewinding passes over the wait.
+    const LevelHold hold = gameplay->hold();
+    if (!takes_no_time(input.key) && hold != LevelHold::Intro && hold != LevelHold::Dialog) history_.keep(*gameplay);
+    history_.record(input);
+    gameplay->step(input);
 }
 
 // The level keeps its complete flag; the shell moves on from it once, to its own screen.
@@ -477,6 +501,8 @@ void Game::record_death() {
     new_record = level.arena && level.kills > record;
     if (new_record) record = level.kills;
     save_progress_from_level();
+    // Rewinding never leads back across a death.
+    history_.forget_states();
     state = State::Dead;
 }
 
@@ -653,7 +679,7 @@ void Game::update_dead(std::uint8_t key) {
     if (!gameplay) return;
     if (key == menu_key::kSelect || key == menu_key::kAttack) {
         // An arena run does not continue; the level refuses it.
-        gameplay->step({.key = LevelKey::Continue});
+        feed_level({.key = LevelKey::Continue});
         if (!gameplay->view().dead) state = State::Playing;
     } else if (key == menu_key::kExit) {
         save_progress_from_level();
@@ -823,6 +849,17 @@ void Game::draw(Framebuffer& fb) const {
         case State::Exited:
             break;
     }
+    if (!notice_.empty()) draw_notice(g, fb);
+}
+
+void Game::draw_notice(const Graphics& g, Framebuffer& fb) const {
+    // A black band along the bottom with the text in it, over the level and the soft keys.
+    constexpr std::int32_t kBandPadding = 3;
+    const std::int32_t band = line_height + 2 * kBandPadding;
+    Graphics under = g;
+    under.color = kOpaqueBlack;
+    under.fill_rect(fb, 0, 320 - band, 240, band);
+    draw_text(g, fb, *font, notice_, 120, 320 - band + kBandPadding);
 }
 
 void Game::draw_placeholder(const Graphics& g, Framebuffer& fb) const {

@@ -15,9 +15,11 @@
 #include "assets/resources.hpp"
 #include "music/audio.hpp"
 #include "raster/midp.hpp"
+#include "shell/level_history.hpp"
 #include "shell/menu.hpp"
 #include "shell/menu_keys.hpp"
 #include "shell/pause_menu.hpp"
+#include "shell/quick_save.hpp"
 #include "shell/save.hpp"
 #include "world/gameplay.hpp"
 
@@ -53,8 +55,20 @@ inline constexpr std::uint32_t kArenaLevelId = 9216;
 inline constexpr std::int32_t kTransitionFull = 40960;
 // The extra wait after a transition, in milliseconds.
 inline constexpr std::int32_t kTransitionDelayMs = 375;
+// How long a notice stays on screen, in milliseconds of ticks.
+inline constexpr std::int32_t kNoticeMs = 2000;
+// The quick save's file in the save directory.
+inline constexpr std::string_view kQuickSaveFile = "quicksave.txt";
+
 // The text that stands in for every "%" of the about page.
 inline constexpr std::string_view kVersionText = "1.4.8";
+
+// What a quick save or a quick load did: done or not, and what standard error should be told
+// (empty: nothing). The player sees a notice either way.
+struct QuickSaveResult {
+    bool done = false;
+    std::string report;
+};
 
 struct DialogLine {
     std::string text;
@@ -115,6 +129,25 @@ public:
     // Saves what the running level has earned before the program ends (the window closes with
     // a level running, on its complete screen or after help opened from it).
     void save_before_close();
+
+    // Takes the running level back by up to `steps` of the states kept before its last 40 ms
+    // steps, never past its start, a death or a quick load. False when it did not move: nothing
+    // is kept, or no level is being played (the pause menu holds it).
+    bool rewind(std::size_t steps);
+    // Writes the running level to the quick save in the save directory, crash-safe; the
+    // progress records are not touched.
+    QuickSaveResult quick_save();
+    // Plays the level of the quick save from its start to where it was saved and makes it the
+    // running level (in play, on the death screen or in the main menu). A quick save from other
+    // packs, another version, or a damaged one changes nothing.
+    QuickSaveResult quick_load();
+    // A short message over whatever is shown, for `ms` milliseconds of ticks; empty when none.
+    void show_notice(std::string text, std::int32_t ms = kNoticeMs);
+    const std::string& notice() const { return notice_; }
+    // The inputs and the kept states of the running level.
+    const LevelHistory& level_history() const { return history_; }
+    // How the running level began (meaningful while there is one).
+    const LevelStart& level_start() const { return level_start_; }
 
     void persist_save();
     void persist_settings();
@@ -181,11 +214,26 @@ private:
     void pause_select(PauseAction action);
     void toggle_sound_from_pause();
     void save_progress_from_level();
+    // Every input a running level is given passes here, to be kept for rewinds and quick saves.
+    void feed_level(const LevelInput& input);
+    // The saved progress a level starts with.
+    CarriedProgress carried_progress(std::uint32_t level_number) const;
+    std::expected<std::uint64_t, std::string> packs_digest();
+    std::filesystem::path quick_save_path() const { return *save_dir / kQuickSaveFile; }
+    void draw_notice(const Graphics& g, Framebuffer& fb) const;
     void build_help_text();
     void set_sound(std::uint8_t setting);
     bool load_language(std::uint32_t index);
 
     std::optional<std::string> load_report_;
+    // The resource id of the string table in `strings`.
+    std::uint32_t strings_id_ = kLanguageTables[0];
+    LevelStart level_start_;
+    LevelHistory history_;
+    // The digest of the packs, worked out at the first quick save or load.
+    std::optional<std::uint64_t> packs_digest_;
+    std::string notice_;
+    std::int32_t notice_ms_ = 0;
     // What the menu keys hold in a level (the window holds its own keys and builds its input).
     std::int32_t held_dir_ = 0;
     bool held_down_ = false;

@@ -7,7 +7,8 @@ namespace stormrend_oathfall_pc {
 namespace {
 
 constexpr std::array<std::string_view, kGameKeyCount> kGameKeyNames = {
-    "up", "down", "left", "right", "attack", "select", "back", "fullscreen", "screenshot", "filter", "mute"};
+    "up", "down", "left", "right", "attack", "select", "back", "fullscreen", "screenshot", "filter", "mute",
+    "rewind", "quicksave", "quickload"};
 
 // In the order of Key.
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
@@ -96,6 +97,9 @@ KeyBindings KeyBindings::defaults() {
     b.keys[static_cast<std::size_t>(GameKey::Screenshot)] = {Key::F12};
     b.keys[static_cast<std::size_t>(GameKey::Filter)] = {Key::F10};
     b.keys[static_cast<std::size_t>(GameKey::Mute)] = {Key::M};
+    b.keys[static_cast<std::size_t>(GameKey::Rewind)] = {Key::Backspace};
+    b.keys[static_cast<std::size_t>(GameKey::QuickSave)] = {Key::F5};
+    b.keys[static_cast<std::size_t>(GameKey::QuickLoad)] = {Key::F9};
     return b;
 }
 
@@ -203,7 +207,9 @@ std::string default_settings_text() {
         ";   PageDown, Keypad0 to Keypad9, KeypadEnter, Comma Period Slash Semicolon Apostrophe Minus\n"
         ";   Equals LeftBracket RightBracket Backslash Grave. Case does not matter.\n"
         "; up: jump in a level, up in menus. attack: attack in a level, select in menus.\n"
-        "; select: select everywhere, weapon change in a level. back: back in menus, pause in a level.\n";
+        "; select: select everywhere, weapon change in a level. back: back in menus, pause in a level.\n"
+        "; rewind (held): the level runs backwards, up to 10 seconds. quicksave, quickload: the level\n"
+        ";   to and from the quick save in the save folder.\n";
     for (std::size_t g = 0; g < kGameKeyCount; ++g) {
         text += std::string(kGameKeyNames[g]) + " = ";
         const auto& keys = defaults.keys[g];

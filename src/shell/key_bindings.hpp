@@ -27,6 +27,9 @@ enum class GameKey : std::uint8_t {
     Screenshot,
     Filter,      // the output filter's next choice
     Mute,        // music on or off
+    Rewind,      // held: the running level goes back in time
+    QuickSave,   // the running level to the quick save
+    QuickLoad,   // the quick save's level back
     Count
 };
 inline constexpr std::size_t kGameKeyCount = static_cast<std::size_t>(GameKey::Count);
@@ -43,7 +46,8 @@ struct KeyBindings {
     // first of them in the order of GameKey.
     std::array<std::vector<Key>, kGameKeyCount> keys;
 
-    // Arrows, Space, Enter, Escape and F11 as they always were; F12 screenshot, F10 filter, M mute.
+    // Arrows, Space, Enter, Escape and F11 as they always were; F12 screenshot, F10 filter, M mute,
+    // Backspace rewind, F5 quick save, F9 quick load.
     static KeyBindings defaults();
     std::optional<GameKey> game_key_of(Key key) const;
     const std::vector<Key>& of(GameKey key) const { return keys[static_cast<std::size_t>(key)]; }

@@ -100,22 +100,24 @@ void App::hold(GameKey key, std::size_t source, bool held) {
         case GameKey::Down: direction = 0; break;
         case GameKey::Left: direction = 1; break;
         case GameKey::Right: direction = 2; break;
+        case GameKey::Rewind: direction = 3; break;
         default: return;
     }
     holders_[direction].set(source, held);
     down_key_held = holders_[0].any();
     left_key_held = holders_[1].any();
     right_key_held = holders_[2].any();
+    rewind_held = holders_[3].any();
 }
 
 void App::release_all() {
     for (auto& holders : holders_) holders.reset();
-    down_key_held = left_key_held = right_key_held = false;
+    down_key_held = left_key_held = right_key_held = rewind_held = false;
 }
 
 // The pad's layout: the d-pad (and the left stick, which the platform turns into it) is the
-// arrows; in a level A jumps and B or X attack, Y changes the weapon and Start pauses; in menus
-// A and Start choose and B goes back.
+// arrows; in a level A jumps and B or X attack, Y changes the weapon, Start pauses and the left
+// shoulder, held, rewinds; in menus A and Start choose and B goes back.
 void App::pad_event(ActiveEventLoop& loop, const PadEvent& pad) {
     const std::size_t source = kKeyCount + static_cast<std::size_t>(pad.button);
     std::optional<GameKey> key;
@@ -130,6 +132,7 @@ void App::pad_event(ActiveEventLoop& loop, const PadEvent& pad) {
         case PadButton::North: key = GameKey::Select; break;
         case PadButton::Start: key = game->state == State::Playing ? GameKey::Back : GameKey::Select; break;
         case PadButton::Back: key = GameKey::Back; break;
+        case PadButton::LeftShoulder: key = GameKey::Rewind; break;
         default: break;
     }
     if (!key) return;
@@ -200,6 +203,11 @@ void App::after_input() {
         *trace_ << "pause: " << (pause.empty() ? std::string_view("closed") : std::string_view(pause)) << "\n";
         traced_pause_ = std::move(pause);
     }
+    if (traced_notice_ != game->notice()) {
+        traced_notice_ = game->notice();
+        *trace_ << "notice: " << (traced_notice_.empty() ? std::string_view("none") : std::string_view(traced_notice_))
+                << "\n";
+    }
 }
 
 void App::trace_step() {
@@ -209,6 +217,13 @@ void App::trace_step() {
     *trace_ << "step: x=" << p.x << " y=" << p.y << " action=" << p.state << " weapon=" << p.weapon
             << " health=" << p.health << "/" << p.health_max << " magic=" << level.magic << "/" << level.magic_max
             << " kills=" << level.kills << " orbs=" << level.orb_count << "\n";
+}
+
+void App::trace_rewind() {
+    if (!trace_ || !game->gameplay) return;
+    const Player& p = game->gameplay->view().player;
+    *trace_ << "rewind: x=" << p.x << " y=" << p.y << " action=" << p.state
+            << " kept=" << game->level_history().kept() << "\n";
 }
 
 void App::game_key_pressed(GameKey key) {
@@ -225,6 +240,12 @@ void App::game_key_pressed(GameKey key) {
         case GameKey::Mute:
             game->toggle_music();
             return;
+        case GameKey::QuickSave:
+        case GameKey::QuickLoad:
+            quick_save_key(key == GameKey::QuickLoad);
+            return;
+        case GameKey::Rewind:
+            return;  // held; the ticks do the rest
         default:
             break;
     }
@@ -272,6 +293,27 @@ LevelInput App::take_step_input() {
     return input;
 }
 
+void App::drop_presses() {
+    attack_pressed = jump_pressed = false;
+    queued_key = LevelKey::None;
+}
+
+void App::quick_save_key(bool load) {
+    if (!game->save_dir) {
+        if (!told_no_save_dir_) {
+            err_ << "quick save and quick load need a save directory (the third argument of --play-window); "
+                    "their keys do nothing\n";
+            told_no_save_dir_ = true;
+        }
+        return;
+    }
+    const QuickSaveResult result = load ? game->quick_load() : game->quick_save();
+    if (!result.report.empty()) err_ << result.report << "\n";
+    // Presses made before the load were meant for the level that is gone.
+    if (load && result.done) drop_presses();
+    if (window) window->request_redraw();
+}
+
 void App::switch_filter() {
     options_.filter = next_filter(options_.filter);
     if (options_.out) *options_.out << "filter: " << filter_name(options_.filter) << std::endl;
@@ -288,8 +330,15 @@ void App::about_to_wait(ActiveEventLoop& loop) {
     }
     game->tick(static_cast<std::int32_t>(kTickPeriod.count()));
     if (game->state == State::Playing) {
-        game->step_level(take_step_input());
-        trace_step();
+        if (rewind_held) {
+            // The past is shown instead of a step; presses made meanwhile are dropped, and the
+            // level plays on from the state shown once the key is let go.
+            drop_presses();
+            if (game->rewind(kRewindStepsPerTick)) trace_rewind();
+        } else {
+            game->step_level(take_step_input());
+            trace_step();
+        }
     }
     after_input();
     if (game->exit_requested) {

@@ -22,6 +22,8 @@ namespace stormrend_oathfall_pc {
 
 inline constexpr std::string_view kWindowTitle = "Stormrend: Oathfall (PC port)";
 inline constexpr std::chrono::milliseconds kTickPeriod{40};
+// While the rewind key is held, each tick goes back this many kept states: twice the speed of play.
+inline constexpr std::size_t kRewindStepsPerTick = 2;
 
 // Why the play window could not run or stopped early.
 enum class PlayFailureKind : std::uint8_t {
@@ -86,6 +88,8 @@ public:
     // The arrow pressed during play since the last step, for the next one.
     LevelKey queued_key = LevelKey::None;
     bool left_key_held = false, right_key_held = false, down_key_held = false;
+    // The rewind key (or the pad's left shoulder) is held: ticks take the level back.
+    bool rewind_held = false;
     bool attack_pressed = false, jump_pressed = false;
     // The pause menu was opened because the window lost the focus; the music waits while it is open.
     bool focus_paused = false;
@@ -103,6 +107,10 @@ private:
     void hold(GameKey key, std::size_t source, bool held);
     void release_all();
     void switch_filter();
+    // The quick save keys: each tells the shell, or says once that there is no save directory.
+    void quick_save_key(bool load);
+    // Key presses waiting for the next step are dropped (a rewind takes their place).
+    void drop_presses();
     // step_input(), with the key press it serves taken out of waiting.
     LevelInput take_step_input();
     void redraw(ActiveEventLoop& loop);
@@ -111,6 +119,7 @@ private:
     // Reports a level that failed to load, and traces what changed.
     void after_input();
     void trace_step();
+    void trace_rewind();
 
     std::ostream& err_;
     std::ostream* trace_ = nullptr;
@@ -119,11 +128,13 @@ private:
     bool traced_menu_ready_ = false;
     std::string traced_pause_;  // empty while the pause menu is closed
     std::optional<std::uint32_t> told_language_;
+    std::string traced_notice_;
+    bool told_no_save_dir_ = false;
     std::function<Instant()> now_;
     Framebuffer frame_;  // drawn into on every redraw
     PlayOptions options_;
-    // Which keys and pad buttons hold down, left and right (keys first, then pad buttons).
-    std::array<std::bitset<kKeyCount + kPadButtonCount>, 3> holders_;
+    // Which keys and pad buttons hold down, left, right and rewind (keys first, then pad buttons).
+    std::array<std::bitset<kKeyCount + kPadButtonCount>, 4> holders_;
 };
 
 namespace play_window {

@@ -112,6 +112,19 @@ std::optional<fs::path> settle(const fs::path& dir, const StorePaths& p) {
 
 }  // namespace
 
+bool replace_file_durably(const fs::path& file, ByteView bytes) {
+    fs::path staging = file;
+    staging += ".new";
+    if (!write_record(staging, bytes)) {
+        std::error_code ec;
+        fs::remove(staging, ec);
+        return false;
+    }
+    if (!rename_path(staging, file)) return false;
+    sync_dir(file.has_parent_path() ? file.parent_path() : fs::path("."));
+    return true;
+}
+
 std::optional<Bytes> RecordStore::read_all(const fs::path& dir, const std::string& name) {
     const auto store = settle(dir, paths_of(dir, name));
     if (!store) return std::nullopt;

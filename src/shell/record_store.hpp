@@ -32,4 +32,9 @@ struct RecordStore {
                           const std::optional<Bytes>& bytes);
 };
 
+// Replaces one file the same crash-safe way: the new contents are written and flushed beside it
+// ("<name>.new") and renamed over it, so that a reader finds the old file or the new one, never
+// a part of either. Returns false on any failure; the old file is then untouched.
+bool replace_file_durably(const std::filesystem::path& file, ByteView bytes);
+
 }  // namespace stormrend_oathfall_pc

@@ -130,6 +130,8 @@ struct CarriedProgress {
     // This level's upgrades taken in an earlier run.
     bool health_upgrade_taken = false;
     bool magic_upgrade_taken = false;
+
+    bool operator==(const CarriedProgress&) const = default;
 };
 
 // Everything a level was loaded with that play never changes: the map and its entity records,
