@@ -799,7 +799,7 @@ TEST(PlayWindow, QuickSaveKeysSaveAndLoadTheLevelOrSayOnceThatThereIsNoSaveDirec
         for (Key k : {Key::F5, Key::F9, Key::F5}) rig.press(k);
         const std::string said = rig.err.str();
         EXPECT_EQ(said,
-                  "quick save and quick load need a save directory (the third argument of --play-window); their "
+                  "quick save and quick load need a save directory (the save-dir of --play-window); their "
                   "keys do nothing\n");
         EXPECT_EQ(rig.game().notice(), "");
     }

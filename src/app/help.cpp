@@ -90,10 +90,14 @@ Keys of the play window (defaults):
   F11          fullscreen on or off          F10  output filter: auto, bilinear, nearest
   F12          screenshot (the frame and the picture as shown), its path printed
   M            music on or off (remembered)
+  Backspace    held in a level: the level runs backwards, up to 10 seconds; let go to play on
+  F5           quick save of the level being played (into the save directory)
+  F9           quick load: that level again, as it was at F5 (also from the main menu)
 Game controllers (any in SDL's database; XInput on Windows):
   D-pad / left stick  arrows      A  jump; select in menus      X  attack (as Space)
   B            attack in a level; back in menus                 Y  select (weapon change)
   Start        pause menu in a level; select in menus           Back  back (as Escape)
+  Left shoulder  held in a level: rewind (as Backspace)
 Losing the window's focus while a level is played opens the pause menu and pauses the music.
 )";
 }

@@ -301,7 +301,7 @@ void App::drop_presses() {
 void App::quick_save_key(bool load) {
     if (!game->save_dir) {
         if (!told_no_save_dir_) {
-            err_ << "quick save and quick load need a save directory (the third argument of --play-window); "
+            err_ << "quick save and quick load need a save directory (the save-dir of --play-window); "
                     "their keys do nothing\n";
             told_no_save_dir_ = true;
         }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The play window for real: SDL's X11 driver on an Xvfb screen, keys typed with xdotool,
 # screenshots compared with the frames "--game" writes for the same keys, F11 fullscreen scaled
-# and centred; then the first level: started from the menu, walked, struck, jumped, paused, left
+# and centred; then the first level: started from the menu, walked, struck, jumped, rewound with
+# Backspace held, quick-saved and quick-loaded (F5, F9), paused, left
 # for the main menu through the pause menu, with the progress in the save directory; closing the
 # window ends the program with status 0.
 # Arguments: the game executable, the source directory, the build directory.
@@ -239,6 +240,10 @@ else
   read -r walk_from walk_to < <(since "$at" | grep '^step: ' | sed -n 's/.* x=\(-\?[0-9]*\) .*/\1/p' | awk 'NR == 1 {a = $1} $1 > b {b = $1} END {print a, b}')
   ((walk_to > walk_from)) || fail "holding Right did not move the player (x $walk_from -> $walk_to)"
   echo "window_xvfb: Right held: the player walked from x $walk_from to $walk_to; Space attacked, Up jumped"
+  # Backspace held takes the walk back; F5, a walk, F9 and the picture is the one after F5.
+  window_shot() { shot "$work/$1.png" "${win_w}x${win_h}+${wx}+${wy}"; echo "$work/$1.png"; }
+  rewound=$(level_rewind_and_quick_load window_shot) || fail "$rewound"
+  sed 's/^/window_xvfb: /' <<<"$rewound"
   shot "$work/level-moved.png" "${win_w}x${win_h}+${wx}+${wy}"
   [[ $(differing "$work/level-moved.png" "$work/level-running.png") != 0 ]] || fail "the view did not change while the player moved"
 

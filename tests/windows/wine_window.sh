@@ -5,7 +5,8 @@
 #     with their repeat flag (arrow block against keypad), F11 fullscreen and back, tick pacing,
 #     Alt+F4 delivering a close;
 #  2. the game's play window: it opens at its size, shows a frame, takes keys through the menus
-#     into the first level, walks, strikes, jumps, leaves the level through the pause menu, saves
+#     into the first level, walks, strikes, jumps, rewinds (Backspace held), quick-saves and
+#     quick-loads (F5, F9), leaves the level through the pause menu, saves
 #     its progress, closes with exit status 0, and shows what the Linux build's window shows
 #     wherever the walk stands still.
 # usage: wine_window.sh PROBE_EXE GAME_EXE PACK_DIR WORK_DIR [LINUX_GAME_EXE]
@@ -255,6 +256,14 @@ play() {
     wait_trace "$at" 30 -E '^level: intro dismissed' || fail "$side: Enter did not dismiss the intro"
     local moves_failed
     moves_failed=$(level_moves) || fail "$side: $moves_failed"
+    # Backspace held takes a walk back; F5, a walk, F9 and the picture is the one after F5.
+    window_shot() { client "$id" "$side-$1" >&2; echo "$dir/$side-$1.png"; }
+    local rewound
+    if rewound=$(level_rewind_and_quick_load window_shot); then
+      while read -r line; do ok "$side: $line"; done <<<"$rewound"
+    else
+      fail "$side: $rewound"
+    fi
     at=$(mark)
     xdotool key Escape
     wait_trace "$at" 30 -x 'pause: Exit' || fail "$side: Escape did not open the pause menu on \"Exit\""

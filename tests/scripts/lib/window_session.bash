@@ -139,3 +139,75 @@ hold_until() {
 swing_over() { since "$1" | sed -n '/^level: player attacks/,$p' | grep -q '^step: .* action=0 '; }
 # A step with action 0 after the jump line written since the mark.
 landed() { since "$1" | sed -n '/^level: player jumps/,$p' | grep -q '^step: .* action=0 '; }
+
+# ---- Rewind and quick saves in a running level
+
+# rewinds_since MARK: "x y action" of each rewound frame since the mark.
+rewinds_since() { since "$1" | sed -n 's/^rewind: x=\(-\{0,1\}[0-9]*\) y=\(-\{0,1\}[0-9]*\) action=\([0-9]*\).*/\1 \2 \3/p'; }
+rewind_meets() { rewinds_since "$1" | awk "{ x = \$1 } ($2) { found = 1; exit } END { exit !found }"; }
+# level_rewind_and_quick_load SHOT: in a running level that takes moves, walks right and holds
+# Backspace until the player is shown back where the walk began, lets it go and sees the level
+# play on from there; then, with the pause menu open (the level holds still under it), F5 saves,
+# the player walks on, and F9 (again under the pause menu) loads: the window's picture after the
+# load must equal the one after the save. SHOT NAME writes the window's picture to a file and
+# prints its path. Leaves the level running, the pause menu closed. On failure prints why and
+# returns 1.
+level_rewind_and_quick_load() {
+  local shot=$1 at x0 x1 back saved loaded n
+  wait_step "$(mark)" 10 'action == 0' || { echo "the player does not stand before the rewind"; return 1; }
+  x0=$(step_field x "$(last_step)")
+  hold_until Right "x >= $x0 + 32" || { echo "holding Right did not walk the player from x $x0"; return 1; }
+  x1=$(step_field x "$(last_step)")
+  at=$(mark)
+  xdotool keydown BackSpace
+  if ! wait_until 20 rewind_meets "$at" "x <= $x0 + 4"; then
+    xdotool keyup BackSpace
+    echo "holding Backspace did not take the player back from x $x1 to x $x0 (rewound to: $(rewinds_since "$at" | tail -1))"
+    return 1
+  fi
+  xdotool keyup BackSpace
+  trace_has "$at" -x 'notice: Rewind' || { echo "no Rewind notice while Backspace was held"; return 1; }
+  # Each frame shown on the way back over the walk is further left (the key may be let go a
+  # little later, when the frames reach the moves before the walk).
+  rewinds_since "$at" | awk -v to="$x0" 'NR > 1 && $1 > last { bad = 1 } { last = $1 } $1 <= to + 4 { exit } END { exit bad }' ||
+    { echo "the rewound frames did not only go back: $(rewinds_since "$at" | awk '{printf "%s ", $1}')"; return 1; }
+  # Let go, the level plays on from the frame shown: its first step starts where the rewind ended.
+  at=$(mark)
+  wait_steps "$at" 10 2 || { echo "the level does not step after the rewind"; return 1; }
+  back=$(rewinds_since 0 | tail -1 | cut -d' ' -f1)
+  n=$(steps_since "$at" | head -1 | cut -d' ' -f1)
+  ((n <= back + 8 && n < x1)) || { echo "after the rewind to x $back the level went on at x $n"; return 1; }
+  echo "rewind: walked from x $x0 to $x1, Backspace took the player back to x $back"
+
+  at=$(mark)
+  xdotool key Escape
+  wait_trace "$at" 10 -x 'pause: Exit' || { echo "Escape did not open the pause menu"; return 1; }
+  at=$(mark)
+  xdotool key F5
+  wait_trace "$at" 10 -x 'notice: Quick save written' || { echo "F5 wrote no quick save: $(since "$at" | grep -v '^step: ' | head -3)"; return 1; }
+  # The notice goes after two seconds; then the picture is the level under the pause menu alone.
+  wait_trace "$at" 20 -x 'notice: none' || { echo "the quick save's notice stayed"; return 1; }
+  wait_steps "$(mark)" 10 2 || { echo "the game stopped ticking"; return 1; }
+  saved=$("$shot" quick-saved)
+  at=$(mark)
+  xdotool key Escape
+  wait_trace "$at" 10 -x 'pause: closed' || { echo "Escape did not close the pause menu"; return 1; }
+  x0=$(step_field x "$(last_step)")
+  hold_until Right "x >= $x0 + 24" || { echo "holding Right did not walk the player after the quick save"; return 1; }
+  at=$(mark)
+  xdotool key Escape
+  wait_trace "$at" 10 -x 'pause: Exit' || { echo "Escape did not open the pause menu again"; return 1; }
+  at=$(mark)
+  xdotool key F9
+  wait_trace "$at" 20 -x 'notice: Quick save loaded' || { echo "F9 loaded no quick save: $(since "$at" | grep -v '^step: ' | head -3)"; return 1; }
+  wait_trace "$at" 20 -x 'notice: none' || { echo "the quick load's notice stayed"; return 1; }
+  wait_steps "$(mark)" 10 2 || { echo "the game stopped ticking"; return 1; }
+  loaded=$("$shot" quick-loaded)
+  n=$(compare -metric AE "$saved" "$loaded" null: 2>&1 >/dev/null | awk '{print int($1)}' || true)
+  [[ $n == 0 ]] || { echo "after F9 $n pixels differ from the picture after F5 ($saved, $loaded)"; return 1; }
+  at=$(mark)
+  xdotool key Escape
+  wait_trace "$at" 10 -x 'pause: closed' || { echo "Escape did not close the pause menu after the quick load"; return 1; }
+  echo "quick save: F5 at x $x0, a walk on, F9, and the window shows the picture it showed after F5"
+  return 0
+}
