@@ -5,6 +5,10 @@
 
 #include <map>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "assets/digest.hpp"
 #include "demo_pack_dir.hpp"
 #include "shell/game.hpp"
@@ -233,6 +237,14 @@ TEST(QuickSave, DamagedAndForeignFilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(level_digest(shell->gameplay->view()), before);
         EXPECT_EQ(shell->level_history().inputs().size(), inputs_before);
     }
+#ifndef _WIN32
+    // A pipe under the quick save's name is refused at once, not waited on.
+    fs::remove(shell.file());
+    ASSERT_EQ(mkfifo(shell.file().c_str(), 0600), 0);
+    EXPECT_FALSE(shell->quick_load().done);
+    EXPECT_EQ(shell->notice(), "Quick save damaged");
+    EXPECT_EQ(level_digest(shell->gameplay->view()), before);
+#endif
 }
 
 TEST(QuickSave, NeedsASaveDirectoryAndALevelInPlay) {

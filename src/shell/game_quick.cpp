@@ -90,7 +90,9 @@ QuickSaveResult Game::quick_load() {
     const std::filesystem::path path = quick_save_path();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return refuse(kNoticeNoSave, {});
-    auto bytes = read_file(path);
+    // A pipe or a device under the quick save's name is not waited on, and no file is read whole
+    // that is larger than the longest quick save.
+    auto bytes = read_regular_file(path, kQuickSaveMaxBytes);
     if (!bytes) return refuse(kNoticeDamaged, "cannot read " + path.string() + ": " + bytes.error());
     auto save = parse_quick_save({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
     if (!save) {

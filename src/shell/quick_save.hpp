@@ -34,6 +34,8 @@ inline constexpr std::uint32_t kQuickSaveFormat = 1;
 // The most inputs a quick save holds: a day of play in one level. Longer runs are not saved,
 // and a file that claims more is damaged (replaying it would hold the window for minutes).
 inline constexpr std::size_t kQuickSaveMaxInputs = 25 * 60 * 60 * 24;
+// The largest file that can hold them: every input a run of its own, of at most 24 bytes a line.
+inline constexpr std::size_t kQuickSaveMaxBytes = kQuickSaveMaxInputs * 24 + 4096;
 
 // How a running level began: enough to load it again exactly as it started.
 struct LevelStart {
