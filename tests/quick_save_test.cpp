@@ -162,6 +162,13 @@ TEST(QuickSave, LoadingGivesBackTheSavedLevelAndLeavesTheProgressRecordsAlone) {
     EXPECT_EQ(shell->state, State::Playing);
     EXPECT_EQ(level_difference(shell->gameplay->view(), at_save.view()), "");
     EXPECT_EQ(records_in(shell.saves.path()), records_after_menu);
+
+    // The file's text alone does the same, once the file is gone (a recording plays it back so).
+    const std::string text = text_of(shell.file());
+    fs::remove(shell.file());
+    shell.play(150, 200);
+    ASSERT_TRUE(shell->quick_load_text(text, "the recorded quick save").done);
+    EXPECT_EQ(level_difference(shell->gameplay->view(), at_save.view()), "");
 }
 
 // Edits a valid quick save into one that is refused.

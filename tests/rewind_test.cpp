@@ -96,7 +96,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, RewindDemoLevel,
                                            RewindCase{kLevelStartIds[3], false, 250},
                                            RewindCase{kLevelStartIds[8], false, 77},
                                            RewindCase{kArenaLevelId, true, 7},
-                                           RewindCase{kArenaLevelId, true, 250}));
+                                           RewindCase{kArenaLevelId, true, 250}),
+                         [](const ::testing::TestParamInfo<RewindCase>& info) {
+                             const RewindCase& c = info.param;
+                             return (c.arena ? std::string("arena") : "level" + std::to_string(c.level_id)) + "_back" +
+                                    std::to_string(c.back);
+                         });
 
 // A flat floor with the spawn at x 40; with `ends_at_once` a script there ends the level.
 Bytes flat_level(bool ends_at_once = false) {

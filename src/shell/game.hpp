@@ -141,6 +141,9 @@ public:
     // running level (in play, on the death screen or in the main menu). A quick save from other
     // packs, another version, or a damaged one changes nothing.
     QuickSaveResult quick_load();
+    // The same with the quick save's text at hand (`where` names it in reports): what a
+    // recording of a quick load plays back.
+    QuickSaveResult quick_load_text(std::string_view text, const std::string& where);
     // A short message over whatever is shown, for `ms` milliseconds of ticks; empty when none.
     void show_notice(std::string text, std::int32_t ms = kNoticeMs);
     const std::string& notice() const { return notice_; }
@@ -220,6 +223,10 @@ private:
     CarriedProgress carried_progress(std::uint32_t level_number) const;
     std::expected<std::uint64_t, std::string> packs_digest();
     std::filesystem::path quick_save_path() const { return *save_dir / kQuickSaveFile; }
+    // A quick save can be loaded over a level in play, its death screen or the main menu.
+    bool quick_load_here() const {
+        return state == State::Playing || state == State::Dead || state == State::MainMenu;
+    }
     void draw_notice(const Graphics& g, Framebuffer& fb) const;
     void build_help_text();
     void set_sound(std::uint8_t setting);

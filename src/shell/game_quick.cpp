@@ -28,6 +28,12 @@ constexpr std::int32_t kRewindNoticeMs = 80;
 
 QuickSaveResult failed(std::string report) { return {false, std::move(report)}; }
 
+// A quick load that changes nothing: the player reads the notice, standard error the report.
+QuickSaveResult load_refused(Game& game, std::string_view notice, std::string report) {
+    game.show_notice(std::string(notice));
+    return failed(report.empty() ? std::string() : "quick load: " + std::move(report));
+}
+
 }  // namespace
 
 void Game::show_notice(std::string text, std::int32_t ms) {
@@ -79,13 +85,9 @@ QuickSaveResult Game::quick_save() {
 
 QuickSaveResult Game::quick_load() {
     if (!save_dir) return failed("there is no save directory");
-    if (state != State::Playing && state != State::Dead && state != State::MainMenu) {
-        show_notice(std::string(kNoticeNotHere));
-        return failed({});
-    }
+    if (!quick_load_here()) return load_refused(*this, kNoticeNotHere, {});
     const auto refuse = [&](std::string_view notice, std::string report) {
-        show_notice(std::string(notice));
-        return failed(report.empty() ? std::string() : "quick load: " + std::move(report));
+        return load_refused(*this, notice, std::move(report));
     };
     const std::filesystem::path path = quick_save_path();
     std::error_code ec;
@@ -94,10 +96,18 @@ QuickSaveResult Game::quick_load() {
     // that is larger than the longest quick save.
     auto bytes = read_regular_file(path, kQuickSaveMaxBytes);
     if (!bytes) return refuse(kNoticeDamaged, "cannot read " + path.string() + ": " + bytes.error());
-    auto save = parse_quick_save({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
+    return quick_load_text({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, path.string());
+}
+
+QuickSaveResult Game::quick_load_text(std::string_view text, const std::string& where) {
+    if (!quick_load_here()) return load_refused(*this, kNoticeNotHere, {});
+    const auto refuse = [&](std::string_view notice, std::string report) {
+        return load_refused(*this, notice, std::move(report));
+    };
+    auto save = parse_quick_save(text);
     if (!save) {
         const bool other = save.error().fault == QuickSaveFault::OtherFormat;
-        return refuse(other ? kNoticeOtherVersion : kNoticeDamaged, path.string() + ": " + save.error().detail);
+        return refuse(other ? kNoticeOtherVersion : kNoticeDamaged, where + ": " + save.error().detail);
     }
     if (save->version != program_version()) {
         return refuse(kNoticeOtherVersion, "written by version " + save->version + ", this is " +
