@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The play window's additions for real, on an Xvfb screen: a settings file that binds attack to X
 # (written with comments on a fresh configuration folder), a virtual game controller driving the
-# menus and a level and plugged out and in again, F12 screenshots equal to the window's picture,
-# F10 switching the filter (and remembered), a focus change opening the pause menu, M switching the
-# music (and remembered).
+# menus and a level (its left shoulder held rewinding it) and plugged out and in again, F12
+# screenshots equal to the window's picture, F10 switching the filter (and remembered), a focus
+# change opening the pause menu, M switching the music (and remembered).
 # Arguments: the game executable, the source directory, the build directory.
 # Exit status 77 (skipped) when a tool is missing or SDL cannot make a virtual controller.
 set -euo pipefail
@@ -209,6 +209,16 @@ pad axis leftx 0
 wait_step "$(mark)" 10 'action == 0' || fail "the player did not stop when the stick was let go"
 x1=$(steps_since "$at" | awk '$1 > m {m = $1} END {print m}')
 echo "window_extras: the pad's B attacked and its stick walked from x $x0 to $x1"
+# The left shoulder held takes the walk back, as Backspace does.
+at=$(mark)
+pad press leftshoulder
+if ! wait_until 20 rewind_meets "$at" "x < $x1 - 8"; then
+  pad release leftshoulder
+  fail "holding the pad's left shoulder did not take the player back from x $x1"
+fi
+pad release leftshoulder
+wait_steps "$(mark)" 20 2 || fail "the level did not step after the rewind"
+echo "window_extras: the pad's left shoulder held took the player back to x $(rewinds_since "$at" | tail -1 | cut -d' ' -f1)"
 
 # ---- Plugged out and in again: the new pad works.
 pad detach

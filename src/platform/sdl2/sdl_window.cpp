@@ -299,7 +299,7 @@ private:
 
 // A virtual controller for scripted runs: STORMREND_VIRTUAL_PAD names a file of commands, one a
 // line, read as lines are added to it: "attach", "detach", "press BUTTON", "release BUTTON"
-// (a, b, x, y, back, start, up, down, left, right) and "axis leftx|lefty VALUE".
+// (a, b, x, y, back, start, up, down, left, right, leftshoulder) and "axis leftx|lefty VALUE".
 class VirtualPad {
 public:
     explicit VirtualPad(std::string path) : path_(std::move(path)) {}
@@ -344,7 +344,8 @@ private:
             {"x", SDL_CONTROLLER_BUTTON_X},          {"y", SDL_CONTROLLER_BUTTON_Y},
             {"back", SDL_CONTROLLER_BUTTON_BACK},    {"start", SDL_CONTROLLER_BUTTON_START},
             {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},   {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
-            {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
+            {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+            {"leftshoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER}};
         for (const auto& [text, button] : kNames) {
             if (name == text) return button;
         }
