@@ -59,7 +59,7 @@ LoadedLevel largest_demo_level(bool hd) {
     out.resources.emplace(demo_dir());
     if (hd) out.resources->enable_hd();
     std::uint64_t best = 0;
-    std::vector<std::uint32_t> ids(kLevelStartIds.begin(), kLevelStartIds.end());
+    std::vector<std::uint32_t> ids(ids::kLevelIds.begin(), ids::kLevelIds.end());
     for (const std::uint32_t id : ids) {
         auto run = Gameplay::load(*out.resources, id, false, 1);
         if (!run) continue;
@@ -318,14 +318,14 @@ int main(int argc, char** argv) {
     }
     // The rewind's goals: keeping states costs under 5% of a 40 ms tick, and ten seconds of them
     // hold at most 64 MB with HD art in use.
-    constexpr double kTickMs = 40.0;
+    constexpr double tick_ms = kTickMs;
     for (const auto& [name, every] : {std::pair{std::string("step+keep"), 1}, std::pair{std::string("step+keep/5"), 5}}) {
         if (!g_ms.contains(name) || !g_ms.contains("step")) continue;
         const double keep_ms = std::max(0.0, g_ms[name] - g_ms["step"]);
         std::printf("rewind, a state kept every %d step(s): %.4f ms a tick (%.4f%% of a tick, goal 5%%), 10 s held in "
                     "%.2f MB (counted %.2f; goal 64 MB)   %s\n",
-                    every, keep_ms, 100.0 * keep_ms / kTickMs, g_memory_mb[name], g_counted_mb[name],
-                    keep_ms <= 0.05 * kTickMs && g_memory_mb[name] <= 64.0 ? "within" : "OVER");
+                    every, keep_ms, 100.0 * keep_ms / tick_ms, g_memory_mb[name], g_counted_mb[name],
+                    keep_ms <= 0.05 * tick_ms && g_memory_mb[name] <= 64.0 ? "within" : "OVER");
     }
     if (g_ms.contains("rewind frame/5")) {
         std::printf("a rewound frame from a state kept every fifth step costs up to %.4f ms (one copy back: %.4f ms)\n",

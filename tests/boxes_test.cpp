@@ -7,6 +7,7 @@
 #include "actors/boxes.hpp"
 #include "anim_writer.hpp"
 #include "assets/png.hpp"
+#include "assets/resource_ids.hpp"
 #include "level/entities.hpp"
 #include "level_writer.hpp"
 #include "pack_writer.hpp"
@@ -76,7 +77,7 @@ struct World {
         auto loaded = load_boxes(resources, entities, std::nullopt);
         EXPECT_TRUE(loaded) << loaded.error();
         boxes = std::move(*loaded);
-        box_anims = **resources.anim_set(kBoxAnimId);
+        box_anims = **resources.anim_set(ids::kBoxAnim);
     }
 };
 
@@ -338,7 +339,7 @@ TEST(BoxesPush, PlayerLetsGoAfterAPushAndHoldsOnAfterAPull) {
 
 TEST(BoxesDraw, TheShownFrameAtThePositionLessTheCamera) {
     World w({{64, 80, {0, 0}}});
-    auto sprites = w.resources.shared_sprite_set(kBoxSpriteId);
+    auto sprites = w.resources.shared_sprite_set(ids::kBoxDef);
     ASSERT_TRUE(sprites);
     Framebuffer fb = Framebuffer::game();
     w.boxes[0].draw(Graphics::for_framebuffer(fb), fb, w.box_anims, **sprites, 10, 20);

@@ -439,7 +439,7 @@ TEST(GameLevel, ArenaDeathKeepsTheBestKillCount) {
     Framebuffer record_line[2];
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kills);
-        shell->start_level(kArenaLevelId, true);
+        shell->start_level(ids::kArena, true);
         ASSERT_TRUE(shell.level().view().arena);
         arrange(shell.level()).kills = c.kills;
         shell.die();
@@ -499,7 +499,7 @@ TEST(GameLevel, CompletedLevelsLeadToTheNextAndTheLastToTheMenu) {
     EXPECT_TRUE(Menu::selectable(shell->menu->items[11]));  // the level list's third entry
 
     // The tenth level (index 9): select returns to the main menu with the level field at 10.
-    shell->start_level(kLevelStartIds[9], false);
+    shell->start_level(ids::kLevelIds[9], false);
     shell->step_level({});
     ASSERT_EQ(shell->state, State::LevelComplete);
     EXPECT_EQ(shell->next_level, 10u);

@@ -347,7 +347,7 @@ TEST(GameMenu, StartAfterARestartFollowsTheSavedProgress) {
         EXPECT_EQ(shown, c.list);
         g.update(menu_key::kSelect);  // the last level reached
         EXPECT_EQ(g.state, State::Playing);
-        EXPECT_EQ(g.pending_level, kLevelStartIds[c.list.size() - 1]);
+        EXPECT_EQ(g.pending_level, ids::kLevelIds[c.list.size() - 1]);
     }
 }
 
@@ -392,9 +392,10 @@ TEST(GameMenu, HelpTextWrapsBelow237Pixels) {
     Game& g = *shell;
     // Every character advances 6 pixels: 39 characters (234) fit, 40 (240) do not.
     const std::string w39(39, 'a'), w50(50, 'b');
-    g.help_text = "aaa " + std::string(35, 'c') + " d\n\n" + w50 + " e\n" + w39;
+    // A space that starts a paragraph stays at the front of its line (a dialog drops it).
+    g.help_text = "aaa " + std::string(35, 'c') + " d\n\n" + w50 + " e\n" + w39 + "\n f";
     EXPECT_EQ(g.help_lines(),
-              (std::vector<std::string>{"aaa " + std::string(35, 'c'), "d", "", w50, "e", w39}));
+              (std::vector<std::string>{"aaa " + std::string(35, 'c'), "d", "", w50, "e", w39, " f"}));
 }
 
 TEST(GameMenu, LanguageQuitAndClearSave) {

@@ -123,7 +123,7 @@ TEST(QuickSave, LoadingGivesBackTheSavedLevelAndLeavesTheProgressRecordsAlone) {
     shell->save = progress;
     shell->persist_save();
     shell->persist_settings();
-    shell->start_level(kLevelStartIds[0], false);
+    shell->start_level(ids::kLevelIds[0], false);
     ASSERT_TRUE(shell->gameplay);
     shell.play(0, 150);
     const auto records = records_in(shell.saves.path());
@@ -221,7 +221,7 @@ const std::vector<Refusal>& refusals() {
 
 TEST(QuickSave, DamagedAndForeignFilesAreRefusedAndChangeNothing) {
     DemoShell shell;
-    shell->start_level(kLevelStartIds[0], false);
+    shell->start_level(ids::kLevelIds[0], false);
     shell.play(0, 60);
     ASSERT_TRUE(shell->quick_save().done);
     const std::string valid = text_of(shell.file());
@@ -256,7 +256,7 @@ TEST(QuickSave, DamagedAndForeignFilesAreRefusedAndChangeNothing) {
 
 TEST(QuickSave, NeedsASaveDirectoryAndALevelInPlay) {
     DemoShell without(false);
-    without->start_level(kLevelStartIds[0], false);
+    without->start_level(ids::kLevelIds[0], false);
     EXPECT_FALSE(without->quick_save().done);
     EXPECT_FALSE(without->quick_load().done);
     EXPECT_EQ(without->notice(), "") << "without a save directory the keys do nothing";

@@ -89,14 +89,14 @@ TEST_P(RewindDemoLevel, SteppingAgainWithTheSameInputsGoesTheSameWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RewindDemoLevel,
-                         ::testing::Values(RewindCase{kLevelStartIds[0], false, 1},
-                                           RewindCase{kLevelStartIds[0], false, 25},
-                                           RewindCase{kLevelStartIds[0], false, 400},
-                                           RewindCase{kLevelStartIds[3], false, 2},
-                                           RewindCase{kLevelStartIds[3], false, 250},
-                                           RewindCase{kLevelStartIds[8], false, 77},
-                                           RewindCase{kArenaLevelId, true, 7},
-                                           RewindCase{kArenaLevelId, true, 250}),
+                         ::testing::Values(RewindCase{ids::kLevelIds[0], false, 1},
+                                           RewindCase{ids::kLevelIds[0], false, 25},
+                                           RewindCase{ids::kLevelIds[0], false, 400},
+                                           RewindCase{ids::kLevelIds[3], false, 2},
+                                           RewindCase{ids::kLevelIds[3], false, 250},
+                                           RewindCase{ids::kLevelIds[8], false, 77},
+                                           RewindCase{ids::kArena, true, 7},
+                                           RewindCase{ids::kArena, true, 250}),
                          [](const ::testing::TestParamInfo<RewindCase>& info) {
                              const RewindCase& c = info.param;
                              return (c.arena ? std::string("arena") : "level" + std::to_string(c.level_id)) + "_back" +
@@ -119,10 +119,10 @@ struct FixtureShell {
     explicit FixtureShell(GameplayFixtureOptions options = {}, bool first_ends_at_once = false) {
         write_gameplay_fixture(packs.path(), options);
         put_box_palette_keys(packs.path());
-        put_chunk(packs.path(), kLevelStartIds[0], flat_level(first_ends_at_once));
-        put_chunk(packs.path(), kLevelStartIds[1], flat_level());
+        put_chunk(packs.path(), ids::kLevelIds[0], flat_level(first_ends_at_once));
+        put_chunk(packs.path(), ids::kLevelIds[1], flat_level());
         game = booted_game(packs.path());
-        game->start_level(kLevelStartIds[0], false);
+        game->start_level(ids::kLevelIds[0], false);
         if (!game->gameplay) ADD_FAILURE() << "the fixture level does not load";
     }
     Game* operator->() { return game.get(); }
@@ -171,7 +171,7 @@ TEST(Rewind, NeverGoesBackAcrossADeathOrALevelChange) {
     ASSERT_EQ(ending->state, State::LevelComplete);
     ending->update(menu_key::kSelect);
     ASSERT_EQ(ending->state, State::Playing);
-    EXPECT_EQ(ending->gameplay->view().level_id, kLevelStartIds[1]);
+    EXPECT_EQ(ending->gameplay->view().level_id, ids::kLevelIds[1]);
     EXPECT_FALSE(ending->rewind(2));
     EXPECT_TRUE(ending->level_history().inputs().empty());
 }

@@ -136,7 +136,7 @@ private:
     }
 
     void start_level() {
-        game().start_level(level_, level_ == kArenaLevelId);
+        game().start_level(level_, level_ == ids::kArena);
         ASSERT_TRUE(game().gameplay) << "level " << level_ << ": " << game().take_load_report().value_or("");
     }
 
@@ -264,8 +264,8 @@ TEST(ShellSoak, RandomPlayThroughEveryDemoLevel) {
     const ScopedEnv level_seed("STORMREND_SEED", std::to_string(seed));
     TempDir saves;
 
-    std::vector<std::uint32_t> levels(kLevelStartIds.begin(), kLevelStartIds.end());
-    levels.push_back(kArenaLevelId);
+    std::vector<std::uint32_t> levels(ids::kLevelIds.begin(), ids::kLevelIds.end());
+    levels.push_back(ids::kArena);
     Soak soak(demo.path(), saves.path(), seed);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     for (std::size_t i = 0; i < levels.size(); ++i) {

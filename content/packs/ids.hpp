@@ -36,86 +36,54 @@
 
 #include <cstdint>
 
+#include "assets/resource_ids.hpp"
+
 namespace stormrend_oathfall_pc::demo::ids {
 
-inline constexpr std::uint32_t kHudAnim = 1025;
-inline constexpr std::uint32_t kUpgradeAnim = 1026;
-inline constexpr std::uint32_t kMarkAnim = 1027;
-inline constexpr std::uint32_t kMenu = 1028;
-inline constexpr std::uint32_t kArrows = 1029;
-inline constexpr std::uint32_t kCorners = 1030;
-inline constexpr std::uint32_t kBodyFont = 1031;
-inline constexpr std::uint32_t kValueFont = 1032;
-inline constexpr std::uint32_t kTitleFont = 1033;
-inline constexpr std::uint32_t kDialogFrame = 1035;
-inline constexpr std::uint32_t kHud = 1036;
-inline constexpr std::uint32_t kRune = 1037;
-inline constexpr std::uint32_t kUpgradeArt = 1038;
-inline constexpr std::uint32_t kTitleArt = 1039;
-inline constexpr std::uint32_t kMarks = 1040;
-inline constexpr std::uint32_t kSongTitles = 1053;
-inline constexpr std::uint32_t kFirstSong = 1054;
-inline constexpr std::uint32_t kMenuSong = 1063;
+// The ids the game itself reads, named once for both.
+using namespace stormrend_oathfall_pc::ids;
+
 inline constexpr std::uint32_t kSongCount = 11;
 // Sheets of pack 1's sprite sets: definition id + kSheetOffset.
 inline constexpr std::uint32_t kSheetOffset = 64;
 
-inline constexpr std::uint32_t kBruteAnim = 13312;
+inline constexpr std::uint32_t kBruteAnim = kClass13BigArt;
 inline constexpr std::uint32_t kBruteDef = 13313;
 inline constexpr std::uint32_t kBruteSheet = 13314;
 inline constexpr std::uint32_t kBruteEmberKey = 13315;
 
-inline constexpr std::uint32_t kOrbs = 1034;
-inline constexpr std::uint32_t kPropAnim = 2048;
-inline constexpr std::uint32_t kDoorAnim = 2049;
-inline constexpr std::uint32_t kPropDef = 2051;
-inline constexpr std::uint32_t kDoorDef = 2052;
 inline constexpr std::uint32_t kPropSheet = 2053;
 inline constexpr std::uint32_t kDoorSheet = 2054;
-inline constexpr std::uint32_t kDoorKeyFirst = 2063;  // 2062 + palette variant 1 and 2
-inline constexpr std::uint32_t kThrallAnim = 4096;
+inline constexpr std::uint32_t kDoorKeyFirst = kDoorKeyBase + 1;  // palette variants 1 and 2
+inline constexpr std::uint32_t kThrallAnim = kClass11Art;
 inline constexpr std::uint32_t kThrallDef = 4097;
 inline constexpr std::uint32_t kThrallSheet = 4098;
-inline constexpr std::uint32_t kCollectibleAnim = 5120;
-inline constexpr std::uint32_t kCollectibleDef = 5123;
 inline constexpr std::uint32_t kCollectibleSheet = 5124;
-inline constexpr std::uint32_t kBoxAnim = 6144;
-inline constexpr std::uint32_t kBoxDef = 6146;
 inline constexpr std::uint32_t kBoxSheet = 6147;
-inline constexpr std::uint32_t kBoxKeyFirst = 6151;  // 6150 + palette variant 1 and 2
-inline constexpr std::uint32_t kStaggerAnim = 7168;
-inline constexpr std::uint32_t kStaggerDef = 7169;
+inline constexpr std::uint32_t kBoxKeyFirst = kBoxKeyBase + 1;  // palette variants 1 and 2
 inline constexpr std::uint32_t kStaggerSheet = 7170;
-inline constexpr std::uint32_t kColossusAnim = 14336;
+inline constexpr std::uint32_t kColossusAnim = kClass13RootedArt;
 inline constexpr std::uint32_t kColossusDef = 14337;
 inline constexpr std::uint32_t kColossusSheet = 14338;
-inline constexpr std::uint32_t kCairnAnim = 15360;
+inline constexpr std::uint32_t kCairnAnim = kClass13Art;
 inline constexpr std::uint32_t kCairnDef = 15361;
 inline constexpr std::uint32_t kCairnSheet = 15362;
-inline constexpr std::uint32_t kSeerAnim = 16384;
+inline constexpr std::uint32_t kSeerAnim = kClass12FlaggedArt;
 inline constexpr std::uint32_t kSeerDef = 16385;
 inline constexpr std::uint32_t kSeerSheet = 16386;
-inline constexpr std::uint32_t kWispAnim = 17408;
+inline constexpr std::uint32_t kWispAnim = kClass12Art;
 inline constexpr std::uint32_t kWispDef = 17409;
 inline constexpr std::uint32_t kWispSheet = 17410;
-inline constexpr std::uint32_t kRaiderAnim = 18432;
+inline constexpr std::uint32_t kRaiderAnim = kClass11FlaggedArt;
 inline constexpr std::uint32_t kRaiderDef = 18433;
 inline constexpr std::uint32_t kRaiderSheet = 18434;
-inline constexpr std::uint32_t kPlayerAnim = 28672;
-inline constexpr std::uint32_t kPlayerDef = 28673;
 inline constexpr std::uint32_t kPlayerSheet = 28674;
 
 // The level world.
-inline constexpr std::uint32_t kTileset = 2058;
-inline constexpr std::uint32_t kTilesetAshKey = 2069;    // palette variant 1
-inline constexpr std::uint32_t kTilesetFrostKey = 2070;  // palette variant 2
-inline constexpr std::uint32_t kDecorAnim = 3073;
-inline constexpr std::uint32_t kDecorDef = 3076;
+inline constexpr std::uint32_t kTilesetAshKey = kTilesetKeyBase + 1;    // palette variant 1
+inline constexpr std::uint32_t kTilesetFrostKey = kTilesetKeyBase + 2;  // palette variant 2
 inline constexpr std::uint32_t kDecorSheet = 3077;
-inline constexpr std::uint32_t kDecorAshKey = 3085;
-inline constexpr std::uint32_t kDecorFrostKey = 3086;
-inline constexpr std::uint32_t kArena = 9216;
-// Level start ids by level index 0..9.
-inline constexpr std::uint32_t kLevelIds[10] = {9217, 19456, 20480, 21504, 22528, 23552, 24576, 25600, 26624, 27648};
+inline constexpr std::uint32_t kDecorAshKey = kDecorKeyBase + 1;
+inline constexpr std::uint32_t kDecorFrostKey = kDecorKeyBase + 2;
 
 }  // namespace stormrend_oathfall_pc::demo::ids

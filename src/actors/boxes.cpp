@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "assets/resource_ids.hpp"
+
 namespace stormrend_oathfall_pc {
 
 namespace {
@@ -48,7 +50,7 @@ std::int32_t action_ticks(const AnimSet& anims, std::uint32_t action) {
         const std::uint32_t d = anims.timing[g] & 63u;
         if (d < anims.durations.size()) total += anims.durations[d];
     }
-    return static_cast<std::int32_t>(std::max<std::int64_t>(total / 40, 1));
+    return static_cast<std::int32_t>(std::max<std::int64_t>(total / kTickMs, 1));
 }
 
 }  // namespace
@@ -60,9 +62,9 @@ std::expected<std::vector<GameBox>, std::string> load_boxes(Resources& resources
     if (group == nullptr) return boxes;
     // Loading an animation set never fails once its chunk is there, so every failure here names a
     // missing chunk or a sprite set, in the resource error's debug form.
-    auto anims = resources.anim_set(kBoxAnimId);
+    auto anims = resources.anim_set(ids::kBoxAnim);
     if (!anims) return std::unexpected(anims.error().debug());
-    auto sprites = resources.shared_sprite_set(kBoxSpriteId, sprite_key);
+    auto sprites = resources.shared_sprite_set(ids::kBoxDef, sprite_key);
     if (!sprites) return std::unexpected(sprites.error().debug());
 
     boxes.reserve(group->count());
@@ -73,10 +75,10 @@ std::expected<std::vector<GameBox>, std::string> load_boxes(Resources& resources
         box.climbable = group->value(j, 2, 1) != 0;
         const auto [w, h] = action_bbox(**anims, **sprites, box.base_action);
         std::tie(box.x, box.y) = group->positions[j];
-        box.tile_x = box.x / 16;
-        box.tile_y = box.y / 16;
-        box.width = w / 16;
-        box.height = h / 16;
+        box.tile_x = box.x / kTileSize;
+        box.tile_y = box.y / kTileSize;
+        box.width = w / kTileSize;
+        box.height = h / kTileSize;
         box.x_fixed = box.x * 256;
         box.target_x = box.x;
         box.anim.start(**anims, box.base_action);
@@ -100,7 +102,7 @@ bool check_grab(std::vector<GameBox>& boxes, const TileFlags& tiles, Player& pla
             const bool in_rows = r >= box.tile_y - box.height && r < box.tile_y;
             if (!in_columns || !in_rows) continue;
             // The player stands against the box's near side.
-            player.x = input < 0 ? c * 16 + 26 : c * 16 - 10;
+            player.x = input < 0 ? c * kTileSize + 26 : c * kTileSize - 10;
             player.set_action(player_anims, player_state::kHoldBox);
             player.held_box = i;
             return true;
@@ -148,7 +150,7 @@ bool try_push(std::vector<GameBox>& boxes, std::size_t held, TileFlags& tiles, b
     const std::uint32_t move_action = box.base_action + (two_tiles ? kTwoTileMoveOffset : kOneTileMoveOffset);
     box.anim.start(box_anims, move_action);
     const std::int32_t ticks = action_ticks(box_anims, move_action);
-    box.target_x = box.tile_x * 16;
+    box.target_x = box.tile_x * kTileSize;
     box.x_fixed = box.x * 256;
     box.velocity = static_cast<std::int32_t>(std::int64_t{box.target_x - box.x} * 256 / ticks);
     if (box.velocity == 0) {
@@ -159,7 +161,7 @@ bool try_push(std::vector<GameBox>& boxes, std::size_t held, TileFlags& tiles, b
 }
 
 void GameBox::advance(const AnimSet& anims) {
-    anim.advance(anims, 40);
+    anim.advance(anims, kTickMs);
     if (anim.loops == 0 && anim.action != base_action) anim.start(anims, base_action);
     if (velocity == 0) return;
     x_fixed += velocity;

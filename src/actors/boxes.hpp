@@ -18,9 +18,6 @@
 
 namespace stormrend_oathfall_pc {
 
-inline constexpr std::uint32_t kBoxAnimId = 6144;
-inline constexpr std::uint32_t kBoxSpriteId = 6146;
-
 struct GameBox {
     std::size_t index = 0;
     std::uint32_t base_action = 0;

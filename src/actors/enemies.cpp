@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 
+#include "assets/resource_ids.hpp"
+
 namespace stormrend_oathfall_pc {
 
 // ---------------------------------------------------------------------------------------------
@@ -26,22 +28,13 @@ std::uint32_t xorshift_next(std::uint32_t& state) { return xorshift_draw(state).
 
 namespace {
 
-constexpr std::uint32_t kClass11 = 11;
-constexpr std::uint32_t kClass12 = 12;
-constexpr std::uint32_t kClass13 = 13;
+constexpr std::uint32_t kClass11 = enemy_class::kSoldier;
+constexpr std::uint32_t kClass12 = enemy_class::kMage;
+constexpr std::uint32_t kClass13 = enemy_class::kBrute;
 
 // Payload values per record: classes 11 and 12 carry 9, class 13 two more flags.
 constexpr std::size_t kEnemyValues = 9;
 constexpr std::size_t kClass13Values = 11;
-
-// Art of each class; the sprite set always follows its animation set.
-constexpr std::uint32_t kArt11Flagged = 18432;
-constexpr std::uint32_t kArt11 = 4096;
-constexpr std::uint32_t kArt12Flagged = 16384;
-constexpr std::uint32_t kArt12 = 17408;
-constexpr std::uint32_t kArt13NoFall = 14336;
-constexpr std::uint32_t kArt13Big = 13312;
-constexpr std::uint32_t kArt13 = 15360;
 
 constexpr std::int32_t kBigHealthFactor = 4;
 constexpr std::int32_t kDelayUnitMs = 1000;
@@ -111,11 +104,11 @@ std::vector<Enemy> enemies(const LevelEntities& entities) {
                 const bool v10 = v(10) == 1;
                 e.big = v9 || v10;
                 e.no_fall = v10;
-                e.anim_id = v10 ? kArt13NoFall : (v9 ? kArt13Big : kArt13);
+                e.anim_id = v10 ? ids::kClass13RootedArt : (v9 ? ids::kClass13BigArt : ids::kClass13Art);
             } else if (group.type == kClass11) {
-                e.anim_id = level.enemy_art_11 ? kArt11Flagged : kArt11;
+                e.anim_id = level.enemy_art_11 ? ids::kClass11FlaggedArt : ids::kClass11Art;
             } else {
-                e.anim_id = level.enemy_art_12 ? kArt12Flagged : kArt12;
+                e.anim_id = level.enemy_art_12 ? ids::kClass12FlaggedArt : ids::kClass12Art;
             }
             e.sprite_id = e.anim_id + 1;
             // 16 bits of health, so four times that still fits.
@@ -147,8 +140,6 @@ std::int64_t distance(std::int32_t a, std::int32_t b) {
     const std::int64_t d = std::int64_t{a} - b;
     return d < 0 ? -d : d;
 }
-
-std::int32_t tile_of(std::int32_t pixel) { return pixel / 16; }
 
 bool finished(const AnimSlot& slot) { return slot.loops == 0; }
 
@@ -237,10 +228,8 @@ bool EnemyState::apply_damage(const AnimSet& anims, std::int32_t amount, bool he
     health = add_clamped(health, -std::int64_t{amount});
     const ClassActions& acts = actions_of(record.kind);
     if (health > 0) {
-        constexpr std::uint32_t kClass13Kneeling = 12;
-        constexpr std::uint32_t kClass13KneelingHurt = 13;
-        if (record.kind == kClass13 && action == kClass13Kneeling) {
-            set_action(anims, kClass13KneelingHurt);
+        if (record.kind == kClass13 && action == enemy_action::kBruteKneeling) {
+            set_action(anims, enemy_action::kBruteKneelingHurt);
         } else {
             set_action(anims, heavy ? acts.hurt_heavy : acts.hurt_light);
         }
@@ -337,7 +326,7 @@ std::int32_t EnemyState::tick_falling(const AnimSet& anims, const TileFlags& til
             fall_time = 0;
         }
     } else {
-        y = tile_of(y) * 16;
+        y = tile_of(y) * kTileSize;
         set_action(anims, enemy_landing_action(record.kind));
         fall_speed = 0;
         fall_time = 0;

@@ -25,10 +25,23 @@ XorshiftDraw xorshift_draw(std::uint32_t& state);
 // Advances the state and returns the number drawn.
 std::uint32_t xorshift_next(std::uint32_t& state);
 
+// The enemy classes, by the entity type of their records.
+namespace enemy_class {
+inline constexpr std::uint32_t kSoldier = 11;  // finished at once when weakened; drops plain orbs
+inline constexpr std::uint32_t kMage = 12;     // drops magic orbs
+inline constexpr std::uint32_t kBrute = 13;    // kneels when beaten down, drops health orbs then
+}  // namespace enemy_class
+
+// Actions of the classes that the level's rules look at.
+namespace enemy_action {
+inline constexpr std::uint32_t kBruteKneeling = 12;
+inline constexpr std::uint32_t kBruteKneelingHurt = 13;
+}  // namespace enemy_action
+
 struct Enemy {
     std::uint32_t index = 0;
     std::uint32_t start_action = 0;
-    std::uint32_t kind = 0;  // 11, 12 or 13
+    std::uint32_t kind = 0;  // an enemy_class
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t health = 0;
@@ -96,8 +109,6 @@ struct EnemyState {
     void set_action(const AnimSet& anims, std::uint32_t action);
 
 private:
-    static constexpr std::int32_t kTickMs = 40;
-
     // Starts the action on the slot with no questions asked.
     void play(const AnimSet& anims, std::uint32_t a);
     // x moves by dx in the facing direction (signed: a negative dx moves backward).

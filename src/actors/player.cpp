@@ -42,15 +42,26 @@ std::int32_t fixed_8(std::int32_t v) {
 }
 }  // namespace
 
-bool is_swing_state(std::uint32_t state) {
+bool is_ground_swing(std::uint32_t state) {
     switch (state) {
-        case 54: case 55: case 56: case 60: case 67: case 68: case 69:
-        case 72: case 73: case 77: case 83: case 84: case 85:
+        case kBladeGround1: case kBladeGround2: case kBladeGround3: case kGroundFinisher:
+        case kSecondGround1: case kSecondGround2: case kSecondFinisher:
             return true;
         default:
             return false;
     }
 }
+
+bool is_air_swing(std::uint32_t state) {
+    switch (state) {
+        case kBladeAir1: case kBladeAir2: case kBladeAir3: case kSecondAir1: case kSecondAir2: case kSecondAir3:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool is_swing_state(std::uint32_t state) { return is_ground_swing(state) || is_air_swing(state); }
 
 Player Player::spawn(const AnimSet& anims, std::int32_t x, std::int32_t y, bool facing_right, std::int32_t camera_x,
                      std::int32_t camera_y) {
@@ -74,11 +85,11 @@ void Player::set_action(const AnimSet& anims, std::uint32_t action) {
 
 void Player::play(const AnimSet& anims, std::uint32_t new_state) {
     std::uint32_t action = new_state;
-    if (weapon == 1) {
+    if (weapon == weapon_mode::kSecond) {
         switch (new_state) {
             case kBlockHold: action = 4; break;
             case kHurt: action = 6; break;
-            case kBlockStart: action = 29; break;
+            case kBlockStart: action = kBlockStartSecond; break;
             case kLeap: action = 39; break;
             case kHurtBehind: action = 101; break;
             default: break;
@@ -91,7 +102,7 @@ void Player::play(const AnimSet& anims, std::uint32_t new_state) {
 void Player::hold_block(const AnimSet& anims) { play(anims, kBlockHold); }
 
 void Player::land(const AnimSet& anims) {
-    y = y / 16 * 16;
+    y = y / kTileSize * kTileSize;
     set_action(anims, kIdle);
     reset_fall();
     clear_attack_state();
@@ -120,13 +131,13 @@ bool Player::box_ahead(const TileFlags& tiles) const {
 
 namespace {
 
-// --- Tick, step 1 -----------------------------------------------------------------------------
+// --- Dying ---------------------------------------------------------------------------------------
 
 // With no health left the player falls to the ground first, then plays its death. Moving a box
 // is left to end on its own.
 void start_dying(Player& p, const AnimSet& anims, const TileFlags& tiles) {
     if (p.health > 0) return;
-    if (p.state == kPushBox || p.state == kPullBox || p.state == kDeath || p.state == 53) return;
+    if (p.state == kPushBox || p.state == kPullBox || p.state == kDeath || p.state == kDeathOther) return;
     if (!tiles.landing_solid(p.column(), p.ground_row(), p.dropping, p.drop_row)) {
         if (p.state != kFall) {
             p.set_action(anims, kFall);
@@ -138,7 +149,7 @@ void start_dying(Player& p, const AnimSet& anims, const TileFlags& tiles) {
     p.health = 0;
 }
 
-// --- Tick, step 3: one rule per state -----------------------------------------------------------
+// --- One rule per state --------------------------------------------------------------------------
 
 void enter_fall(Player& p, const AnimSet& anims) {
     p.set_action(anims, kFall);
@@ -213,7 +224,7 @@ void move_box(Player& p, ps::Step& s) {
 }
 
 bool lands_on(const Player& p, const TileFlags& tiles) {
-    return p.y >= 0 && tiles.landing_solid(p.column(), p.y / 16, p.dropping, p.drop_row);
+    return p.y >= 0 && tiles.landing_solid(p.column(), p.y / kTileSize, p.dropping, p.drop_row);
 }
 
 // Jump and second jump: forward unless a wall is ahead (a climbable wall catches the player),
@@ -248,7 +259,7 @@ constexpr std::int32_t kFallSpeedUpMs = 200;
 
 void fall(Player& p, ps::Step& s) {
     p.y = ps::moved(p.y, p.fall_speed);
-    p.fall_time += 40;
+    p.fall_time += kTickMs;
     if (p.fall_time > kFallSpeedUpMs) {
         p.fall_time -= kFallSpeedUpMs;
         if (p.fall_speed < kMaxFallSpeed) p.fall_speed += kFallStep;
@@ -258,7 +269,7 @@ void fall(Player& p, ps::Step& s) {
         return;
     }
     // Below the platform it dropped through, one-way tiles carry the player again.
-    if (p.dropping && p.y / 16 > p.drop_row) p.dropping = false;
+    if (p.dropping && p.y / kTileSize > p.drop_row) p.dropping = false;
     if (lands_on(p, s.tiles)) p.land(s.anims);
 }
 
@@ -271,17 +282,17 @@ void climb(Player& p, ps::Step& s) {
     const bool still_on = s.tiles.has(v, p.body_row(), tile_flag::kClimbable);
     if (p.state == kClimbDown) {
         if (s.dy > 0 && lands_on(p, s.tiles)) {
-            p.y = p.y / 16 * 16;
+            p.y = p.y / kTileSize * kTileSize;
             p.set_action(s.anims, kIdle);
             return;
         }
         if (!still_on) {
-            p.y = p.body_row() * 16;
+            p.y = p.body_row() * kTileSize;
             enter_fall(p, s.anims);
             return;
         }
     } else if (!still_on) {
-        p.y = p.body_row() * 16;
+        p.y = p.body_row() * kTileSize;
         p.at_climb_top = true;
         p.set_action(s.anims, kClimbStill);
         return;
@@ -300,7 +311,7 @@ void leap(Player& p, ps::Step& s) {
     ps::move_forward(p, ps::magnitude(s.dx));
     p.y = ps::moved(p.y, s.dy);
     if (!p.anim_finished()) return;
-    if (lands_on(p, s.tiles)) p.y = p.y / 16 * 16;
+    if (lands_on(p, s.tiles)) p.y = p.y / kTileSize * kTileSize;
     p.set_action(s.anims, kIdle);
     p.reset_fall();
 }
@@ -329,7 +340,7 @@ void state_step(Player& p, ps::Step& s) {
         case kGrappleTwo:
         case kGrappleThree:
         case kStaggeredKill:
-        case 114:
+        case kPlayOutMove:
         case kHeavyKill:
         // The finisher's outcomes play out like the quick kills; left to the idle rule they
         // would be cut after one tick and the kill or the failed grapple would never show.
@@ -366,11 +377,9 @@ void state_step(Player& p, ps::Step& s) {
         case kLeap: return leap(p, s);
         case kClimbTurn: return climb_turn_step(p, s);
         case kDeath: return death(p, s);
-        case 54: case 55: case 56: case 60: case 72: case 73: case 77:
-            return ps::ground_swing_step(p, s);
-        case 67: case 68: case 69: case 83: case 84: case 85:
-            return ps::air_swing_step(p, s);
         default:
+            if (is_ground_swing(p.state)) return ps::ground_swing_step(p, s);
+            if (is_air_swing(p.state)) return ps::air_swing_step(p, s);
             return idle_or_walk(p, s);
     }
 }
@@ -382,18 +391,17 @@ void Player::tick(const AnimSet& anims, TileFlags& tiles, std::int32_t map_width
     start_dying(*this, anims, tiles);
 
     if (health > 0 && is_swing_state(state)) {
-        swing_time = swing_time > std::numeric_limits<std::int32_t>::max() - 40 ? swing_time : swing_time + 40;
+        swing_time = swing_time > std::numeric_limits<std::int32_t>::max() - kTickMs ? swing_time : swing_time + kTickMs;
     } else {
         swing_time = 0;
     }
 
     const std::uint32_t frame_before = anim.frame;
-    const auto [dx, dy] = anim.advance(anims, 40);
+    const auto [dx, dy] = anim.advance(anims, kTickMs);
     ps::Step step{anims, tiles, input, dx, dy, frame_before, false};
     state_step(*this, step);
 
-    const std::int32_t target_x = x - (facing_right ? 60 : 180);
-    const std::int32_t target_y = y - (step.climbing_view ? ps::kViewRiseClimbing : ps::kViewRise);
+    const auto [target_x, target_y] = camera_target(step.climbing_view);
     update_camera(target_x, target_y, map_width, map_height);
 }
 
@@ -474,12 +482,12 @@ bool Player::grab_ledge(const AnimSet& anims, const TileFlags& tiles) {
     constexpr std::int32_t kReachAbove = 16;  // y may be this far above the ledge row's top
     constexpr std::int32_t kReachBelow = 50;  // ... or this far below it
     constexpr std::int32_t kHangDepth = 34;   // the hanging player's feet below the ledge top
-    const std::int32_t l = y / 16;
+    const std::int32_t l = y / kTileSize;
     for (std::int32_t r = l - 3; r <= l + 1; ++r) {
         if (!tiles.solid(a, r)) continue;
         if (!open(a, r - 1) || !open(c, r) || !open(c, r - 1) || !open(c, r + 2)) continue;
-        if (y < r * 16 - kReachAbove || y > r * 16 + kReachBelow) continue;
-        y = r * 16 + kHangDepth;
+        if (y < r * kTileSize - kReachAbove || y > r * kTileSize + kReachBelow) continue;
+        y = r * kTileSize + kHangDepth;
         set_action(anims, kHang);
         reset_fall();
         at_climb_top = false;
@@ -492,7 +500,7 @@ bool Player::can_attach_climb(std::uint32_t state, std::int32_t y, const TileFla
                               std::int32_t dy) {
     if (dy == 0 || state == kLeap) return false;
     if (column < 0 || static_cast<std::uint32_t>(column) >= tiles.width) return false;
-    const std::int32_t b = (y - 1) / 16;
+    const std::int32_t b = (y - 1) / kTileSize;
     const auto climbable = [&](std::int32_t row) {
         return tiles.inside(column, row) && tiles.has(column, row, tile_flag::kClimbable);
     };
@@ -503,7 +511,7 @@ bool Player::can_attach_climb(std::uint32_t state, std::int32_t y, const TileFla
 void Player::attach_climb(const AnimSet& anims, std::int32_t column) {
     if (state == kLeap) return;
     // The hands on the climbable column, the body in the column before it.
-    x = ps::moved(column * 16, facing_right ? -10 : 26);
+    x = ps::moved(column * kTileSize, facing_right ? -10 : 26);
     set_action(anims, kClimbStill);
     reset_fall();
     at_climb_top = false;
@@ -520,7 +528,7 @@ bool Player::climb_up(const AnimSet& anims, const TileFlags& tiles) {
     const std::int32_t b = y - 1;
     constexpr std::int32_t kLowestClimbY = 47;  // three rows of body above the map's top row
     if (a < 0 || static_cast<std::uint32_t>(a) >= tiles.width || b <= kLowestClimbY) return false;
-    const std::int32_t head_row = b / 16 - 3;
+    const std::int32_t head_row = b / kTileSize - 3;
     if (!tiles.inside(a, head_row)) return false;
     constexpr std::int32_t kSolidOrClimbable = tile_flag::kSolid | tile_flag::kClimbable;
     if ((tiles.get(a, head_row) & kSolidOrClimbable) == tile_flag::kSolid) return false;

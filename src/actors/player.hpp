@@ -33,6 +33,7 @@ inline constexpr std::uint32_t kSecondJump = 25;
 inline constexpr std::uint32_t kFall = 26;
 inline constexpr std::uint32_t kBlockStart = 27;
 inline constexpr std::uint32_t kBlockEnd = 28;
+inline constexpr std::uint32_t kBlockStartSecond = 29;  // the block start's second-weapon action
 inline constexpr std::uint32_t kCollect = 31;
 inline constexpr std::uint32_t kClimbStill = 33;
 inline constexpr std::uint32_t kClimbDown = 34;
@@ -42,7 +43,25 @@ inline constexpr std::uint32_t kHang = 37;
 inline constexpr std::uint32_t kLeap = 38;
 inline constexpr std::uint32_t kClimbTurn = 44;
 inline constexpr std::uint32_t kDeath = 52;
+// A second death action: the dying rule leaves it running as it leaves 52.
+inline constexpr std::uint32_t kDeathOther = 53;
+// The swings: three ground swings and a finisher of the blades, two and a finisher of the second
+// weapon, three air swings of each (player_attack.cpp chooses among them).
+inline constexpr std::uint32_t kBladeGround1 = 54;
+inline constexpr std::uint32_t kBladeGround2 = 55;
+inline constexpr std::uint32_t kBladeGround3 = 56;
 inline constexpr std::uint32_t kGroundFinisher = 60;
+inline constexpr std::uint32_t kBladeAir1 = 67;
+inline constexpr std::uint32_t kBladeAir2 = 68;
+inline constexpr std::uint32_t kBladeAir3 = 69;
+inline constexpr std::uint32_t kSecondGround1 = 72;
+inline constexpr std::uint32_t kSecondGround2 = 73;
+// An attack of the second weapon that a change of weapon mode waits for.
+inline constexpr std::uint32_t kSecondAttack = 76;
+inline constexpr std::uint32_t kSecondFinisher = 77;
+inline constexpr std::uint32_t kSecondAir1 = 83;
+inline constexpr std::uint32_t kSecondAir2 = 84;
+inline constexpr std::uint32_t kSecondAir3 = 85;
 inline constexpr std::uint32_t kGrappleTwo = 88;
 inline constexpr std::uint32_t kGrappleTwoFail = 90;
 inline constexpr std::uint32_t kGrappleTwoKill = 89;
@@ -52,13 +71,31 @@ inline constexpr std::uint32_t kGrappleThreeFail = 93;
 inline constexpr std::uint32_t kChannel = 94;
 inline constexpr std::uint32_t kOrbCast = 95;
 inline constexpr std::uint32_t kBlockedHit = 97;
+inline constexpr std::uint32_t kBlockedHitSecond = 98;  // the blocked hit's second-weapon action
 inline constexpr std::uint32_t kHurtBehind = 100;
 inline constexpr std::uint32_t kStaggeredKill = 113;
+inline constexpr std::uint32_t kPlayOutMove = 114;  // a move that plays out and returns to idle
 inline constexpr std::uint32_t kHeavyKill = 117;
 }  // namespace player_state
 
+// The weapon modes: the blades, the second weapon (it spends magic as it hits), the channel
+// (magic held on the enemies ahead) and the damage orbs.
+namespace weapon_mode {
+inline constexpr std::int32_t kBlades = 0;
+inline constexpr std::int32_t kSecond = 1;
+inline constexpr std::int32_t kChannel = 2;
+inline constexpr std::int32_t kOrbs = 3;
+inline constexpr std::int32_t kCount = 4;
+}  // namespace weapon_mode
+
+bool is_ground_swing(std::uint32_t state);
+bool is_air_swing(std::uint32_t state);
 // True for the swing states of both weapons (ground and air).
 bool is_swing_state(std::uint32_t state);
+// The two finishers, whose hits are heavy.
+constexpr bool is_finisher_swing(std::uint32_t state) {
+    return state == player_state::kGroundFinisher || state == player_state::kSecondFinisher;
+}
 
 struct Player {
     std::optional<std::size_t> held_box;
@@ -154,10 +191,16 @@ struct Player {
     void start_ground_swing(const AnimSet& anims);
     void start_air_swing(const AnimSet& anims);
     void update_camera(std::int32_t target_x, std::int32_t target_y, std::int32_t map_width, std::int32_t map_height);
+    // The point the camera aims at: ahead of the player the way it faces, its feet low in the
+    // view (a little higher while climbing or hanging).
+    std::pair<std::int32_t, std::int32_t> camera_target(bool climbing_view = false) const;
+    // The camera straight on its target, held inside the map, its smoothing at rest there: where
+    // a player coming back sees itself. The camera zones' offsets are kept.
+    void snap_camera(std::int32_t map_width, std::int32_t map_height);
 
     // Tile probes: the column the player stands in, its lowest body row, the column ahead.
-    std::int32_t column() const { return x / 16; }
-    std::int32_t body_row() const { return (y - 1) / 16; }
+    std::int32_t column() const { return x / kTileSize; }
+    std::int32_t body_row() const { return (y - 1) / kTileSize; }
     std::int32_t column_ahead() const { return column() + (facing_right ? 1 : -1); }
     std::int32_t column_behind() const { return column() - (facing_right ? 1 : -1); }
     std::int32_t ground_row() const { return body_row() + 1; }

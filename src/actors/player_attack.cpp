@@ -25,17 +25,8 @@ constexpr std::int32_t kMaxLevelShift = 20;
 constexpr std::int32_t kQueueAfterMs = 150;
 constexpr std::int32_t kQueueAfterLongComboMs = 600;
 
-constexpr std::uint32_t kBladeGroundFirst = 54;
-constexpr std::uint32_t kBladeFinisher = 60;
-constexpr std::uint32_t kBladeAirFirst = 67;
-constexpr std::uint32_t kBladeAirThird = 69;
-constexpr std::uint32_t kSecondGroundFirst = 72;
-constexpr std::uint32_t kSecondFinisher = 77;
-constexpr std::uint32_t kSecondAirFirst = 83;
-constexpr std::uint32_t kSecondAirThird = 85;
-
 // Weapon mode 1 swings the second weapon; every other mode that swings at all uses the blades.
-bool second_weapon(const Player& p) { return p.weapon == 1; }
+bool second_weapon(const Player& p) { return p.weapon == weapon_mode::kSecond; }
 
 std::int32_t combo_length(const Player& p) { return second_weapon(p) ? p.combo_length_1 : p.combo_length_0; }
 
@@ -62,7 +53,7 @@ void begin_swing(Player& p, const AnimSet& anims, std::uint32_t action) {
 bool Player::attack(const AnimSet& anims) {
     if (blocking) return false;
     if (state == kClimbStill || state == kClimbDown || state == kClimbUp) {
-        weapon = 0;
+        weapon = weapon_mode::kBlades;
         set_action(anims, kClimbAttack);
         return true;
     }
@@ -72,9 +63,9 @@ bool Player::attack(const AnimSet& anims) {
         attack_queued = true;
         return true;
     }
-    if (weapon == 2 || weapon == 3) {
+    if (weapon == weapon_mode::kChannel || weapon == weapon_mode::kOrbs) {
         if (state == kChannel || state == kOrbCast) return false;
-        set_action(anims, weapon == 2 ? kChannel : kOrbCast);
+        set_action(anims, weapon == weapon_mode::kChannel ? kChannel : kOrbCast);
         return true;
     }
     switch (state) {
@@ -101,10 +92,10 @@ void Player::start_ground_swing(const AnimSet& anims) {
     const bool second = second_weapon(*this);
     std::uint32_t action = 0;
     if (combo_count < combo_length(*this)) {
-        action = (second ? kSecondGroundFirst : kBladeGroundFirst) + static_cast<std::uint32_t>(std::max(combo_count, 0));
+        action = (second ? kSecondGround1 : kBladeGround1) + static_cast<std::uint32_t>(std::max(combo_count, 0));
         ++combo_count;
     } else {
-        action = second ? kSecondFinisher : kBladeFinisher;
+        action = second ? kSecondFinisher : kGroundFinisher;
         combo_finished = true;
     }
     begin_swing(*this, anims, action);
@@ -114,8 +105,8 @@ void Player::start_ground_swing(const AnimSet& anims) {
 // with a fresh first after each third); from level 3 it plays first, second, third.
 void Player::start_air_swing(const AnimSet& anims) {
     const bool second = second_weapon(*this);
-    const std::uint32_t first = second ? kSecondAirFirst : kBladeAirFirst;
-    const std::uint32_t third = second ? kSecondAirThird : kBladeAirThird;
+    const std::uint32_t first = second ? kSecondAir1 : kBladeAir1;
+    const std::uint32_t third = second ? kSecondAir3 : kBladeAir3;
     constexpr std::int32_t kThreeSwingLevel = 3;
     const std::int32_t c = combo_count;
     std::uint32_t action = first;
@@ -166,7 +157,7 @@ void air_swing_step(Player& p, Step& s) {
             s.climbing_view = true;
             return;
         }
-        if (s.dy > 0 && p.y >= 0 && s.tiles.landing_solid(p.column(), p.y / 16, p.dropping, p.drop_row)) {
+        if (s.dy > 0 && p.y >= 0 && s.tiles.landing_solid(p.column(), p.y / kTileSize, p.dropping, p.drop_row)) {
             p.land(s.anims);
             return;
         }

@@ -4,16 +4,18 @@
 #include <cstdint>
 
 #include "actors/player.hpp"
+#include "actors/player_steps.hpp"
 
 namespace stormrend_oathfall_pc {
 
 namespace {
 
-constexpr std::int32_t kViewWidth = 240;
-constexpr std::int32_t kViewHeight = 320;
 constexpr std::int64_t kSmoothFactor = 40;     // of 256 per tick
 constexpr std::int64_t kMaxSmoothStep = 10240;  // 40 pixels in 24.8
 constexpr std::int32_t kZoneStep = 7;
+// How far the camera's target lies behind the player's feet, looking the way it faces.
+constexpr std::int32_t kLeadFacingRight = 60;
+constexpr std::int32_t kLeadFacingLeft = 180;
 
 // One axis of the smoothing: returns the base and leaves the smoothed value on that whole pixel.
 std::int32_t smooth_axis(std::int32_t& smooth, std::int32_t target, std::int32_t max_base) {
@@ -47,25 +49,39 @@ void relax_offset(std::int32_t& offset) {
 
 }  // namespace
 
+std::pair<std::int32_t, std::int32_t> Player::camera_target(bool climbing_view) const {
+    namespace ps = player_steps;
+    return {x - (facing_right ? kLeadFacingRight : kLeadFacingLeft),
+            y - (climbing_view ? ps::kViewRiseClimbing : ps::kViewRise)};
+}
+
+void Player::snap_camera(std::int32_t map_width, std::int32_t map_height) {
+    const auto [target_x, target_y] = camera_target();
+    camera_x = std::clamp(target_x, 0, max_camera(map_width, kScreenWidth));
+    camera_y = std::clamp(target_y, 0, max_camera(map_height, kScreenHeight));
+    camera_smooth_x = camera_x * 256;
+    camera_smooth_y = camera_y * 256;
+}
+
 void Player::update_camera(std::int32_t target_x, std::int32_t target_y, std::int32_t map_width,
                            std::int32_t map_height) {
-    const std::int32_t max_x = max_camera(map_width, kViewWidth);
-    const std::int32_t max_y = max_camera(map_height, kViewHeight);
+    const std::int32_t max_x = max_camera(map_width, kScreenWidth);
+    const std::int32_t max_y = max_camera(map_height, kScreenHeight);
     const std::int32_t base_x = smooth_axis(camera_smooth_x, target_x, max_x);
     const std::int32_t base_y = smooth_axis(camera_smooth_y, target_y, max_y);
 
     const auto in_base_view = [&](std::int32_t px, std::int32_t py) {
-        return px >= base_x && px - base_x < kViewWidth && py >= base_y && py - base_y < kViewHeight;
+        return px >= base_x && px - base_x < kScreenWidth && py >= base_y && py - base_y < kScreenHeight;
     };
     bool held_x = false;
     bool held_y = false;
     for (const CameraZone& zone : camera_zones) {
         if (!in_base_view(zone.x, zone.y)) continue;
         if (zone.vertical) {
-            push_offset(camera_offset_y, zone.y, base_y, kViewHeight, zone.reverse);
+            push_offset(camera_offset_y, zone.y, base_y, kScreenHeight, zone.reverse);
             held_y = true;
         } else {
-            push_offset(camera_offset_x, zone.x, base_x, kViewWidth, zone.reverse);
+            push_offset(camera_offset_x, zone.x, base_x, kScreenWidth, zone.reverse);
             held_x = true;
         }
     }
@@ -73,10 +89,10 @@ void Player::update_camera(std::int32_t target_x, std::int32_t target_y, std::in
         if (!zone.enabled) continue;
         // A reversed zone is watched from the middle of its object.
         const std::int64_t px64 = std::int64_t{zone.x} + (zone.reverse ? zone.half_width : 0);
-        if (px64 < base_x || px64 >= std::int64_t{base_x} + kViewWidth) continue;
+        if (px64 < base_x || px64 >= std::int64_t{base_x} + kScreenWidth) continue;
         const auto px = static_cast<std::int32_t>(px64);
         if (!in_base_view(px, zone.y)) continue;
-        push_offset(camera_offset_x, px, base_x, kViewWidth, zone.reverse);
+        push_offset(camera_offset_x, px, base_x, kScreenWidth, zone.reverse);
         held_x = true;
     }
     if (!held_x) relax_offset(camera_offset_x);

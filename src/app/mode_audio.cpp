@@ -5,22 +5,16 @@
 
 #include "app/modes.hpp"
 #include "assets/files.hpp"
+#include "assets/resource_ids.hpp"
 #include "assets/resources.hpp"
 #include "music/midi.hpp"
 
 namespace stormrend_oathfall_pc {
 
-namespace {
-
-constexpr std::uint32_t kFirstSong = 1054;
-constexpr std::uint32_t kLastSong = 1064;
-
-}  // namespace
-
 int run_audio(const CommandLine& cl) {
     const std::string out = cl.text_or(3, "../audio");
     Resources resources(cl.dir());
-    for (std::uint32_t id = kFirstSong; id <= kLastSong; ++id) {
+    for (std::uint32_t id = ids::kFirstSong; id <= ids::kLastSong; ++id) {
         const auto bytes = resources.chunk(id);
         if (!bytes) {
             std::cout << "midi " << id << ": FAILED: " << bytes.error().display() << '\n';

@@ -40,13 +40,13 @@ bool settled(const Game& game) {
 void replay_keys(Game& game, std::string_view keys, const std::function<void()>& after_step) {
     auto settle = [&] {
         for (int i = 0; i < kMaxSettleTicks && !settled(game); ++i) {
-            game.tick(40);
+            game.tick(kTickMs);
             after_step();
         }
     };
     for (const auto& item : split_keys(keys)) {
         if (item == "tick") {
-            game.tick(40);
+            game.tick(kTickMs);
             after_step();
         } else if (const auto key = menu_key_named(item)) {
             game.update(*key);
@@ -110,7 +110,7 @@ int run_window(const CommandLine& cl) {
     Game game(cl.dir());
     boot_or_stop(game, cl, 6);
 
-    FrameTimer timer(40);
+    FrameTimer timer(kTickMs);
     replay_keys(game, cl.text_or(5, ""), [&] { timer.wait(); });
 
     Framebuffer frame = Framebuffer::game();

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "assets/resource_ids.hpp"
 #include "level/entities.hpp"
 #include "app/modes.hpp"
 #include "assets/files.hpp"
@@ -14,8 +15,6 @@ namespace stormrend_oathfall_pc {
 
 namespace {
 
-constexpr std::uint32_t kDefaultLevel = 9217;
-constexpr std::uint32_t kTilesetId = 2058;
 // The listing shows this many records of a group; the rest are counted.
 constexpr std::size_t kRecordsShown = 4;
 
@@ -71,7 +70,7 @@ void write_png(const std::string& path, std::uint32_t width, std::uint32_t heigh
 }  // namespace
 
 int run_entities(const CommandLine& cl) {
-    const std::uint32_t id = cl.unsigned_or(3, kDefaultLevel);
+    const std::uint32_t id = cl.unsigned_or(3, ids::kLevelIds[0]);
     Resources resources(cl.dir());
     const Bytes bytes = load_level_chunk(resources, id);
     auto parsed = parse_level_entities(id, bytes);
@@ -109,7 +108,7 @@ int run_entities(const CommandLine& cl) {
 }
 
 int run_level(const CommandLine& cl) {
-    const std::uint32_t id = cl.unsigned_or(3, kDefaultLevel);
+    const std::uint32_t id = cl.unsigned_or(3, ids::kLevelIds[0]);
     const std::int32_t x = cl.signed_or(4, 0);
     const std::int32_t y = cl.signed_or(5, 0);
     const std::string prefix = cl.text_or(6, "../level-frame");
@@ -122,7 +121,7 @@ int run_level(const CommandLine& cl) {
               << ", hs=" << level->hs << "\n";
 
     // The same image the world drawing takes its tiles from.
-    auto tileset = resources.image(kTilesetId);
+    auto tileset = resources.image(ids::kTileset);
     if (!tileset) fatal_step("tileset 2058", tileset.error().display());
     const Image& sheet = **tileset;
     std::cout << "tileset " << sheet.width << "x" << sheet.height << "\n";

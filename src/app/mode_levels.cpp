@@ -7,6 +7,7 @@
 #include "assets/files.hpp"
 #include "assets/font.hpp"
 #include "assets/png.hpp"
+#include "assets/resource_ids.hpp"
 #include "assets/resources.hpp"
 #include "level/entities.hpp"
 #include "shell/game.hpp"
@@ -16,10 +17,6 @@ namespace stormrend_oathfall_pc {
 
 namespace {
 
-constexpr std::uint32_t kDefaultLevel = 9217;
-constexpr std::uint32_t kFontId = 1031;
-constexpr std::uint32_t kDecorationAnimId = 3073;
-constexpr std::uint32_t kDecorationSpriteId = 3076;
 constexpr std::uint32_t kDecorationType = 23;
 constexpr std::uint32_t kSpawnType = 26;
 
@@ -39,14 +36,14 @@ void write_frame(const std::string& path, const Framebuffer& frame, std::string_
 int run_levels(const CommandLine& cl) {
     const std::string prefix = cl.text_or(3, "../level-all");
     Resources resources(cl.dir());
-    auto font_set = resources.sprite_set(kFontId);
+    auto font_set = resources.sprite_set(ids::kBodyFont);
     if (!font_set) fatal_step("font 1031", font_set.error().display());
     const Font font = Font::from_sprite_set(std::move(*font_set));
 
-    std::vector<std::uint32_t> ids(kLevelStartIds.begin(), kLevelStartIds.end());
-    ids.push_back(kArenaLevelId);
+    std::vector<std::uint32_t> ids(ids::kLevelIds.begin(), ids::kLevelIds.end());
+    ids.push_back(ids::kArena);
     for (const std::uint32_t id : ids) {
-        auto loaded = Gameplay::load(resources, id, id == kArenaLevelId);
+        auto loaded = Gameplay::load(resources, id, id == ids::kArena);
         if (!loaded) {
             std::cout << "level " << id << ": FAILED: " << loaded.error().message << "\n";
             continue;
@@ -64,14 +61,14 @@ int run_levels(const CommandLine& cl) {
                   << " tiles, spawn=" << point(run.checkpoint_x, run.checkpoint_y)
                   << " cam=" << point(run.player.camera_x, run.player.camera_y)
                   << " groups=" << entities.groups.size() << " enemies=" << run.enemies.size() << " (dead " << dead
-                  << ") level_index=" << run.level_number << " tileset_key=" << key_text(run.variant, 2068)
-                  << " sprite_key=" << key_text(run.variant, 3084) << " wrote " << path << "\n";
+                  << ") level_index=" << run.level_number << " tileset_key=" << key_text(run.variant, ids::kTilesetKeyBase)
+                  << " sprite_key=" << key_text(run.variant, ids::kDecorKeyBase) << " wrote " << path << "\n";
     }
     return kExitOk;
 }
 
 int run_scene(const CommandLine& cl) {
-    const std::uint32_t id = cl.unsigned_or(3, kDefaultLevel);
+    const std::uint32_t id = cl.unsigned_or(3, ids::kLevelIds[0]);
     const std::int32_t camera_x = cl.signed_or(4, 0);
     const std::int32_t camera_y = cl.signed_or(5, 0);
     const std::string prefix = cl.text_or(6, "../scene-frame");
@@ -90,15 +87,15 @@ int run_scene(const CommandLine& cl) {
     const auto keyed = [&](std::uint32_t base) -> std::optional<std::uint32_t> {
         return variant ? std::optional<std::uint32_t>(base + *variant) : std::nullopt;
     };
-    auto decoration_anims = resources.anim_set(kDecorationAnimId);
+    auto decoration_anims = resources.anim_set(ids::kDecorAnim);
     if (!decoration_anims) fatal_step("anim set 3073", decoration_anims.error().display());
-    auto decoration_sprites = resources.shared_sprite_set(kDecorationSpriteId, keyed(3084));
+    auto decoration_sprites = resources.shared_sprite_set(ids::kDecorDef, keyed(ids::kDecorKeyBase));
     if (!decoration_sprites) fatal_step("sprite set 3076", decoration_sprites.error().display());
-    auto player_anims = resources.anim_set(kPlayerAnimId);
+    auto player_anims = resources.anim_set(ids::kPlayerAnim);
     if (!player_anims) fatal_step("player anim set 28672", player_anims.error().display());
-    auto player_sprites = resources.shared_sprite_set(kPlayerSpriteId);
+    auto player_sprites = resources.shared_sprite_set(ids::kPlayerDef);
     if (!player_sprites) fatal_step("player sprite set 28673", player_sprites.error().display());
-    auto tileset = resources.image(kTilesetId, keyed(2068));
+    auto tileset = resources.image(ids::kTileset, keyed(ids::kTilesetKeyBase));
     if (!tileset) fatal_step("tileset 2058", tileset.error().display());
     const EntityGroup* spawns = entities.group(kSpawnType);
     if (!spawns || spawns->positions.empty()) fatal_step("spawn", "no player spawn (type 26)");

@@ -7,15 +7,13 @@
 #include "assets/files.hpp"
 #include "assets/font.hpp"
 #include "assets/png.hpp"
+#include "assets/resource_ids.hpp"
 #include "assets/resources.hpp"
 #include "world/gameplay.hpp"
 
 namespace stormrend_oathfall_pc {
 
 namespace {
-
-constexpr std::uint32_t kDefaultLevel = 9217;
-constexpr std::uint32_t kFontId = 1031;
 
 // Prints each event line as it happens.
 class PrintingObserver : public GameplayObserver {
@@ -42,7 +40,7 @@ std::uint32_t enemy_flags(const EnemyState& e) {
 }  // namespace
 
 int run_play(const CommandLine& cl) {
-    const std::uint32_t id = cl.unsigned_or(3, kDefaultLevel);
+    const std::uint32_t id = cl.unsigned_or(3, ids::kLevelIds[0]);
     const std::string keys = cl.text_or(4, "");
     const std::string prefix = cl.text_or(5, "../play-frame");
     Resources resources(cl.dir());
@@ -55,7 +53,7 @@ int run_play(const CommandLine& cl) {
     Gameplay& run = *loaded;
     if (run.assets().player_sprites.frames.empty()) fatal_step("player frames", "sprite set 28673 has no frames");
     if (run.assets().player_anims.actions.empty()) fatal_step("player action 0", "animation set 28672 has no actions");
-    auto font_set = resources.sprite_set(kFontId);
+    auto font_set = resources.sprite_set(ids::kBodyFont);
     if (!font_set) fatal_step("font sprite set 1031", font_set.error().display());
     const Font font = Font::from_sprite_set(std::move(*font_set));
 

@@ -33,6 +33,10 @@ struct AnimSet {
 // counts the 8 bits their words have room for, and the tables are laid out from the kept counts.
 AnimSet load_anim_set(ByteView bytes);
 
+// The game's time passes in ticks of this many milliseconds: the level steps, the shell's
+// transitions and every animation slot advance by one tick at a time.
+inline constexpr std::int32_t kTickMs = 40;
+
 struct AnimSlot {
     std::uint32_t action = 0;
     std::uint32_t frame = 0;

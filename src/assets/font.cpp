@@ -1,5 +1,6 @@
 #include "assets/font.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace stormrend_oathfall_pc {
@@ -89,6 +90,47 @@ std::vector<std::uint32_t> utf8_code_points(std::string_view text) {
         i += len;
     }
     return out;
+}
+
+std::vector<std::string> wrap_words(const Font& font, std::string_view text, std::int32_t max_width,
+                                    LeadingSpaces leading) {
+    std::vector<std::string> lines;
+    // Widths add up character by character, so a line's width is kept as it grows.
+    const std::int64_t space_width = font.width(" ");
+    std::size_t paragraph_start = 0;
+    while (true) {
+        const std::size_t paragraph_end = std::min(text.find('\n', paragraph_start), text.size());
+        const std::string_view paragraph = text.substr(paragraph_start, paragraph_end - paragraph_start);
+        std::string line;
+        std::int64_t line_width = 0;
+        bool line_has_word = false;
+        std::size_t word_start = 0;
+        while (true) {
+            const std::size_t word_end = std::min(paragraph.find(' ', word_start), paragraph.size());
+            const std::string_view word = paragraph.substr(word_start, word_end - word_start);
+            const std::int64_t word_width = font.width(word);
+            const bool starts_line = leading == LeadingSpaces::Keep ? !line_has_word : line.empty();
+            if (starts_line) {
+                line = word;
+                line_width = word_width;
+                line_has_word = true;
+            } else if (line_width + space_width + word_width > max_width) {
+                lines.push_back(std::move(line));
+                line = word;
+                line_width = word_width;
+            } else {
+                line += ' ';
+                line += word;
+                line_width += space_width + word_width;
+            }
+            if (word_end == paragraph.size()) break;
+            word_start = word_end + 1;
+        }
+        lines.push_back(std::move(line));
+        if (paragraph_end == text.size()) break;
+        paragraph_start = paragraph_end + 1;
+    }
+    return lines;
 }
 
 }  // namespace stormrend_oathfall_pc

@@ -1,5 +1,6 @@
 #include "level/entities.hpp"
 
+#include "assets/resource_ids.hpp"
 #include "assets/resources.hpp"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ const EntityGroup* LevelEntities::group(std::uint32_t type) const {
 }
 
 std::uint32_t position_delta_bits(std::uint32_t width_tiles, std::uint32_t height_tiles) {
-    const std::uint64_t area = std::uint64_t{width_tiles} * 16u * height_tiles * 16u;
+    const std::uint64_t area = std::uint64_t{width_tiles} * kTileSize * height_tiles * kTileSize;
     return static_cast<std::uint32_t>(std::bit_width(area));
 }
 
@@ -119,7 +120,7 @@ RpResult<LevelEntities> parse_level_entities(std::uint32_t level_id, ByteView by
 
     LevelEntities out;
     out.level = std::move(*level);
-    const std::int64_t map_w = std::int64_t{out.level.width} * 16;
+    const std::int64_t map_w = std::int64_t{out.level.width} * kTileSize;
     const std::uint32_t delta_bits = position_delta_bits(out.level.width, out.level.height);
 
     // The list ends where the chunk does. Past its end every bit reads as 0, so a group or a
@@ -170,8 +171,8 @@ std::pair<std::int32_t, std::int32_t> start_camera(const LevelEntities& entities
     };
     const std::int64_t x = std::int64_t{spawn_x} - (entities.level.facing_right ? 180 : 60);
     const std::int64_t y = std::int64_t{spawn_y} - 266;
-    return {clamp_to(x, std::int64_t{entities.level.width} * 16 - 240),
-            clamp_to(y, std::int64_t{entities.level.height} * 16 - 320)};
+    return {clamp_to(x, std::int64_t{entities.level.width} * kTileSize - kScreenWidth),
+            clamp_to(y, std::int64_t{entities.level.height} * kTileSize - kScreenHeight)};
 }
 
 std::vector<CameraZone> camera_zones(const LevelEntities& entities) {
@@ -244,7 +245,7 @@ std::vector<CameraZone7> load_camera_zones_7(Resources& resources, const LevelEn
     std::vector<CameraZone7> zones;
     const auto records = camera_zones_7(entities);
     if (records.empty()) return zones;
-    auto sets = load_sets(resources, 2048, 2051);
+    auto sets = load_sets(resources, ids::kPropAnim, ids::kPropDef);
     if (!sets) return zones;
     for (const auto& r : records) {
         std::int32_t half_width = 0;
@@ -262,19 +263,19 @@ std::expected<std::vector<Footprint>, std::string> load_footprints(Resources& re
                                                                    const LevelEntities& entities) {
     std::vector<Footprint> out;
     if (const EntityGroup* boxes = entities.group(27)) {
-        auto sets = load_sets(resources, 6144, 6146);
+        auto sets = load_sets(resources, ids::kBoxAnim, ids::kBoxDef);
         if (!sets) return std::unexpected(sets.error());
         for (std::size_t m = 0; m < boxes->count(); ++m) {
             const auto [x, y] = boxes->positions[m];
             const auto [w, h] = action_bbox(sets->anim, sets->sprites, boxes->value(m, 2, 0));
             const bool climbable = boxes->value(m, 2, 1) != 0;
-            const std::int32_t tx = x / 16, ty = y / 16, tw = w / 16, th = h / 16;
+            const std::int32_t tx = x / kTileSize, ty = y / kTileSize, tw = w / kTileSize, th = h / kTileSize;
             out.push_back({m, 27, tx, ty - th, tw, th, static_cast<std::uint16_t>(0x0201 | (climbable ? 0x0008 : 0)), 0});
             out.push_back({m, 27, tx, ty, 1, 1, 0x0001, 0});
         }
     }
     if (const EntityGroup* solids = entities.group(7)) {
-        auto sets = load_sets(resources, 2048, 2051);
+        auto sets = load_sets(resources, ids::kPropAnim, ids::kPropDef);
         if (!sets) return std::unexpected(sets.error());
         for (std::size_t i = 0; i < solids->count(); ++i) {
             const std::uint32_t action = 2 * solids->value(i, 3, 0);
@@ -283,17 +284,17 @@ std::expected<std::vector<Footprint>, std::string> load_footprints(Resources& re
             if (((sets->anim.actions[action] >> 10) & 63u) == 0) continue;
             const auto [x, y] = solids->positions[i];
             const auto [w, h] = action_bbox(sets->anim, sets->sprites, action);
-            out.push_back({i, 7, x / 16, y / 16 - h / 16, w / 16, h / 16, 0x0001, 0});
+            out.push_back({i, 7, x / kTileSize, y / kTileSize - h / kTileSize, w / kTileSize, h / kTileSize, 0x0001, 0});
         }
     }
     if (const EntityGroup* doors = entities.group(35)) {
-        auto sets = load_sets(resources, 2049, 2052);
+        auto sets = load_sets(resources, ids::kDoorAnim, ids::kDoorDef);
         if (!sets) return std::unexpected(sets.error());
         for (std::size_t i = 0; i < doors->count(); ++i) {
             const auto [x, y] = doors->positions[i];
             const auto [w, h] = action_bbox(sets->anim, sets->sprites, 4 * doors->value(i, 4, 1));
             const bool open = doors->value(i, 4, 2) != 0;
-            out.push_back({i, 35, x / 16, y / 16 - h / 16 + 1, w / 16, h / 16, static_cast<std::uint16_t>(open ? 0 : 1),
+            out.push_back({i, 35, x / kTileSize, y / kTileSize - h / kTileSize + 1, w / kTileSize, h / kTileSize, static_cast<std::uint16_t>(open ? 0 : 1),
                            static_cast<std::uint16_t>(open ? 1 : 0)});
         }
     }

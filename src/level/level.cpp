@@ -116,7 +116,7 @@ struct TileSheet {
     explicit TileSheet(const Image& tileset)
         : image(tileset),
           scale(tileset.scale == 0 ? 1 : tileset.scale),
-          square(16 * scale),
+          square(kTileSize * scale),
           per_row(std::max<std::int64_t>(1, std::int64_t{tileset.width} / square)),
           readable(tileset.pixels.size() >= std::size_t{tileset.width} * tileset.height) {}
 
@@ -143,14 +143,15 @@ void draw_view(const Level& level, const Image& tileset, Framebuffer& fb, std::i
     if (fb.pixels.size() < std::size_t{fb.width} * fb.height) return;
     const TileSheet sheet(tileset);
 
-    // The 240 x 320 view plus 15, so that a partly visible cell at the far edges counts.
+    // The screen's view plus a tile less one pixel, so that a partly visible cell at the far
+    // edges counts.
     const std::int64_t cx = camera_x;
     const std::int64_t cy = camera_y;
-    const std::int64_t col_begin = std::max<std::int64_t>(0, cx / 16);
-    const std::int64_t col_end = std::min<std::int64_t>(level.width, (cx + 255) / 16);
-    const std::int64_t row_begin = std::max<std::int64_t>(0, cy / 16);
-    const std::int64_t row_end = std::min<std::int64_t>(level.height, (cy + 335) / 16);
-    const std::int64_t cell = 16 * m;
+    const std::int64_t col_begin = std::max<std::int64_t>(0, cx / kTileSize);
+    const std::int64_t col_end = std::min<std::int64_t>(level.width, (cx + kScreenWidth + kTileSize - 1) / kTileSize);
+    const std::int64_t row_begin = std::max<std::int64_t>(0, cy / kTileSize);
+    const std::int64_t row_end = std::min<std::int64_t>(level.height, (cy + kScreenHeight + kTileSize - 1) / kTileSize);
+    const std::int64_t cell = kTileSize * m;
     const std::int64_t fb_w = fb.width;
     const std::int64_t fb_h = fb.height;
 
@@ -166,8 +167,8 @@ void draw_view(const Level& level, const Image& tileset, Framebuffer& fb, std::i
             const std::uint16_t tile = level.tiles[static_cast<std::size_t>(row * level.width + col)];
             const std::int64_t ox = sheet.origin_x(tile);
             const std::int64_t oy = sheet.origin_y(tile);
-            const std::int64_t x0 = (col * 16 - cx) * m;
-            const std::int64_t y0 = (row * 16 - cy) * m;
+            const std::int64_t x0 = (col * kTileSize - cx) * m;
+            const std::int64_t y0 = (row * kTileSize - cy) * m;
             const std::int64_t dy_begin = std::max<std::int64_t>(0, -y0);
             const std::int64_t dy_end = std::min(cell, fb_h - y0);
             const std::int64_t dx_begin = std::max<std::int64_t>(0, -x0);
@@ -210,8 +211,8 @@ void draw_view(const Level& level, const Image& tileset, Framebuffer& fb, std::i
 
 Image draw_full(const Level& level, const Image& tileset) {
     Image out;
-    out.width = level.width * 16u;
-    out.height = level.height * 16u;
+    out.width = level.pixel_width();
+    out.height = level.pixel_height();
     out.scale = 1;
     out.pixels.assign(std::size_t{out.width} * out.height, Pixel{0});
     const TileSheet sheet(tileset);
@@ -220,11 +221,11 @@ Image draw_full(const Level& level, const Image& tileset) {
             const std::uint16_t tile = level.tile(col, row);
             const std::int64_t ox = sheet.origin_x(tile);
             const std::int64_t oy = sheet.origin_y(tile);
-            for (std::int64_t py = 0; py < 16; ++py) {
-                Pixel* dest = out.pixels.data() + (std::size_t{row} * 16 + static_cast<std::size_t>(py)) * out.width +
-                              std::size_t{col} * 16;
+            for (std::int64_t py = 0; py < kTileSize; ++py) {
+                Pixel* dest = out.pixels.data() + (std::size_t{row} * kTileSize + static_cast<std::size_t>(py)) * out.width +
+                              std::size_t{col} * kTileSize;
                 // HD sheets are sampled down by taking every scale-th pixel.
-                for (std::int64_t px = 0; px < 16; ++px) {
+                for (std::int64_t px = 0; px < kTileSize; ++px) {
                     const Pixel p = sheet.at(ox + sheet.scale * px, oy + sheet.scale * py);
                     if (opaque(p)) dest[px] = p;
                 }

@@ -42,6 +42,11 @@ private:
     std::uint32_t bits_left_ = 0;
 };
 
+// A map tile is this many game pixels each way; a tile coordinate is a pixel coordinate divided
+// by it, truncating toward zero.
+inline constexpr std::int32_t kTileSize = 16;
+constexpr std::int32_t tile_of(std::int32_t pixel) { return pixel / kTileSize; }
+
 struct Level {
     std::vector<std::uint16_t> palette;  // tile ids, in stream order
     std::vector<std::uint16_t> tiles;    // width * height tile ids, row-major
@@ -55,8 +60,8 @@ struct Level {
     bool enemy_art_11 = false;
     bool enemy_art_12 = false;
 
-    std::uint32_t pixel_width() const { return width * 16u; }
-    std::uint32_t pixel_height() const { return height * 16u; }
+    std::uint32_t pixel_width() const { return width * std::uint32_t{kTileSize}; }
+    std::uint32_t pixel_height() const { return height * std::uint32_t{kTileSize}; }
     // Tile id at (column, row); the caller keeps both inside the map.
     std::uint16_t tile(std::uint32_t column, std::uint32_t row) const { return tiles[std::size_t{row} * width + column]; }
 };

@@ -83,8 +83,8 @@ TileFlags TileFlags::build(const LevelEntities& entities, std::span<const Footpr
     for (const EntityGroup& group : entities.groups) {
         const std::size_t per = entity_payload_widths(group.type).size();
         for (std::size_t i = 0; i < group.count(); ++i) {
-            const std::int64_t c = group.positions[i].first / 16;
-            const std::int64_t r = group.positions[i].second / 16;
+            const std::int64_t c = group.positions[i].first / kTileSize;
+            const std::int64_t r = group.positions[i].second / kTileSize;
             const auto v = [&](std::size_t field) { return std::int64_t{group.value(i, per, field)}; };
             switch (group.type) {
                 case 0: set_rect(grid, c, r, v(0) + 1, 1, tile_flag::kOneWay); break;

@@ -85,10 +85,10 @@ Framebuffer Framebuffer::create(std::uint32_t width, std::uint32_t height) {
     return fb;
 }
 
-Framebuffer Framebuffer::game() { return create(240, 320); }
+Framebuffer Framebuffer::game() { return create(kScreenWidth, kScreenHeight); }
 
 Framebuffer Framebuffer::game_scaled(std::uint32_t s) {
-    Framebuffer fb = create(240 * s, 320 * s);
+    Framebuffer fb = create(kScreenWidth * s, kScreenHeight * s);
     fb.scale = s;
     return fb;
 }

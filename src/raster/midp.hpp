@@ -35,6 +35,10 @@ using SharedImage = std::shared_ptr<const Image>;
 // 0xAARRGGBB pixels as the R, G, B, A bytes that PNG stores.
 std::vector<std::uint8_t> argb_to_rgba(std::span<const Pixel> pixels);
 
+// The phone's screen, which every frame of the game is drawn for, in game pixels.
+inline constexpr std::int32_t kScreenWidth = 240;
+inline constexpr std::int32_t kScreenHeight = 320;
+
 struct Framebuffer {
     std::vector<Pixel> pixels;
     std::uint32_t width = 0;

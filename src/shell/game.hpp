@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/font.hpp"
+#include "assets/resource_ids.hpp"
 #include "assets/resources.hpp"
 #include "music/audio.hpp"
 #include "raster/midp.hpp"
@@ -43,13 +44,8 @@ inline constexpr std::uint8_t kSoundOff = 0;
 inline constexpr std::uint8_t kSoundOn = 1;
 inline constexpr std::uint8_t kSoundNotAsked = 2;
 
-// Language string tables and the string index of each language's name, by language index.
-inline constexpr std::array<std::uint32_t, 6> kLanguageTables = {10240, 12288, 33792, 29696, 30720, 32768};
+// The string index of each language's name, by language index.
 inline constexpr std::array<std::uint32_t, 6> kLanguageNameStrings = {23, 24, 21, 20, 22, 19};
-// Level start ids by level index, and the arena.
-inline constexpr std::array<std::uint32_t, 10> kLevelStartIds = {9217,  19456, 20480, 21504, 22528,
-                                                                 23552, 24576, 25600, 26624, 27648};
-inline constexpr std::uint32_t kArenaLevelId = 9216;
 
 // A full transition runs the counters from 0 to this value (30 ticks at 1400 a tick).
 inline constexpr std::int32_t kTransitionFull = 40960;
@@ -59,6 +55,8 @@ inline constexpr std::int32_t kTransitionDelayMs = 375;
 inline constexpr std::int32_t kNoticeMs = 2000;
 // The quick save's file in the save directory.
 inline constexpr std::string_view kQuickSaveFile = "quicksave.txt";
+// The help page's lines lie this far apart; up and down scroll it by one line.
+inline constexpr std::int32_t kHelpLineStep = 12;
 
 // The text that stands in for every "%" of the about page.
 inline constexpr std::string_view kVersionText = "1.4.8";
@@ -234,7 +232,7 @@ private:
 
     std::optional<std::string> load_report_;
     // The resource id of the string table in `strings`.
-    std::uint32_t strings_id_ = kLanguageTables[0];
+    std::uint32_t strings_id_ = ids::kLanguageTables[0];
     LevelStart level_start_;
     LevelHistory history_;
     // The digest of the packs, worked out at the first quick save or load.

@@ -1,5 +1,7 @@
 #include "shell/pause_menu.hpp"
 
+#include <string_view>
+
 #include "shell/menu_keys.hpp"
 
 namespace stormrend_oathfall_pc {
@@ -49,6 +51,24 @@ PauseAction PauseMenu::key(std::uint8_t menu_key) {
         default:
             return PauseAction::None;
     }
+}
+
+std::string_view pause_menu_line(const PauseMenu& menu, bool sound_off) {
+    if (menu.confirming) return menu.item == PauseItem::Exit ? "Are you sure?" : "Return to main menu?";
+    switch (menu.item) {
+        case PauseItem::Exit: return "Exit";
+        case PauseItem::MainMenu: return "Main menu";
+        case PauseItem::Help: return "Help";
+        case PauseItem::Sound: return sound_off ? "Sound off" : "Sound on";
+    }
+    return {};
+}
+
+void draw_pause_menu(const Graphics& g, Framebuffer& fb, const Font& font, const PauseMenu& menu,
+                     std::string_view level_name, bool sound_off) {
+    constexpr std::int32_t kAnchor = kAnchorHCenter | kAnchorTop;
+    font.draw(g, fb, level_name, 120, 140, kAnchor);
+    font.draw(g, fb, pause_menu_line(menu, sound_off), 120, 170, kAnchor);
 }
 
 }  // namespace stormrend_oathfall_pc

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "assets/font.hpp"
+#include "raster/midp.hpp"
 
 namespace stormrend_oathfall_pc {
 
@@ -22,5 +26,12 @@ struct PauseMenu {
     // One menu key code (up, down, select, attack and exit do something).
     PauseAction key(std::uint8_t menu_key);
 };
+
+// The menu's line: the item, or the question the chosen item asks.
+std::string_view pause_menu_line(const PauseMenu& menu, bool sound_off);
+// The menu over the level: the level's name at y 140 and its line at y 170, centred with the
+// main font.
+void draw_pause_menu(const Graphics& g, Framebuffer& fb, const Font& font, const PauseMenu& menu,
+                     std::string_view level_name, bool sound_off);
 
 }  // namespace stormrend_oathfall_pc

@@ -12,8 +12,6 @@ namespace stormrend_oathfall_pc {
 
 namespace {
 
-constexpr std::uint32_t kGameWidth = 240;
-constexpr std::uint32_t kGameHeight = 320;
 constexpr std::uint32_t kHdScale = 4;
 constexpr std::uint64_t kMaxSide = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
 
@@ -26,7 +24,7 @@ App::App(std::unique_ptr<Game> g, std::uint32_t s, std::ostream& err, std::funct
 
 void App::resumed(ActiveEventLoop& loop) {
     if (window) return;
-    const std::uint64_t width = std::uint64_t{kGameWidth} * scale, height = std::uint64_t{kGameHeight} * scale;
+    const std::uint64_t width = std::uint64_t{kScreenWidth} * scale, height = std::uint64_t{kScreenHeight} * scale;
     if (width == 0 || width > kMaxSide || height > kMaxSide) {
         fail_window(loop, "create window failed: a window of " + std::to_string(width) + "x" + std::to_string(height) +
                               " pixels cannot be made");

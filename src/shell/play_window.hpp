@@ -21,7 +21,7 @@
 namespace stormrend_oathfall_pc {
 
 inline constexpr std::string_view kWindowTitle = "Stormrend: Oathfall (PC port)";
-inline constexpr std::chrono::milliseconds kTickPeriod{40};
+inline constexpr std::chrono::milliseconds kTickPeriod{kTickMs};
 // While the rewind key is held, each tick goes back this many kept states: twice the speed of play.
 inline constexpr std::size_t kRewindStepsPerTick = 2;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "assets/resource_ids.hpp"
+
 namespace stormrend_oathfall_pc {
 
 namespace {
@@ -11,8 +13,6 @@ constexpr std::size_t kDoorValues = 4;    // id, animation, open, (unused)
 constexpr std::size_t kLeverValues = 5;   // (unused), four door ids
 constexpr std::size_t kSwitchValues = 2;  // run length, door id
 constexpr std::size_t kTriggerValues = 4;  // width, height, door id, uses
-
-constexpr std::int32_t kTile = 16;
 
 std::int32_t as_i32(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 
@@ -48,9 +48,9 @@ std::expected<LoadedDoors, std::string> load_doors(Resources& resources, const L
     const EntityGroup* group = entities.group(35);
     if (!group) return out;
 
-    auto anims = resources.anim_set(kDoorAnimId);
+    auto anims = resources.anim_set(ids::kDoorAnim);
     if (!anims) return std::unexpected("door anim 2049: " + anims.error().display());
-    auto sprites = resources.shared_sprite_set(kDoorSpriteId, sprite_key);
+    auto sprites = resources.shared_sprite_set(ids::kDoorDef, sprite_key);
     if (!sprites) return std::unexpected("door sprite 2052: " + sprites.error().display());
     DoorArt art{**anims, **sprites};
 
@@ -63,10 +63,10 @@ std::expected<LoadedDoors, std::string> load_doors(Resources& resources, const L
         door.x = x;
         door.y = y;
         const auto [w, h] = action_bbox(art.anims, art.sprites, 4 * static_cast<std::uint32_t>(door.anim));
-        door.tiles_w = std::max(1, w / kTile);
-        door.tiles_h = std::max(1, h / kTile);
-        door.tile_x = x / kTile;
-        door.tile_y = y / kTile - door.tiles_h + 1;  // the record sits on the door's bottom row
+        door.tiles_w = std::max(1, w / kTileSize);
+        door.tiles_h = std::max(1, h / kTileSize);
+        door.tile_x = x / kTileSize;
+        door.tile_y = y / kTileSize - door.tiles_h + 1;  // the record sits on the door's bottom row
         // Both states must be drawable, or the door has no animation at all.
         door.has_slot = 4 * static_cast<std::size_t>(door.anim) + 2 < art.anims.actions.size();
         if (door.has_slot) door.slot.start(art.anims, door_action(door));
@@ -82,8 +82,8 @@ std::vector<Lever> load_levers(const LevelEntities& entities) {
     if (!group) return out;
     for (std::size_t k = 0; k < group->count(); ++k) {
         Lever lever;
-        lever.tile_x = group->positions[k].first / kTile;
-        lever.tile_y = group->positions[k].second / kTile;
+        lever.tile_x = group->positions[k].first / kTileSize;
+        lever.tile_y = group->positions[k].second / kTileSize;
         for (std::size_t i = 0; i < lever.ids.size(); ++i) lever.ids[i] = as_i32(group->value(k, kLeverValues, 1 + i));
         out.push_back(lever);
     }
@@ -96,8 +96,8 @@ std::vector<Switch> load_switches(const LevelEntities& entities) {
     if (!group) return out;
     for (std::size_t k = 0; k < group->count(); ++k) {
         out.push_back(Switch{.id = as_i32(group->value(k, kSwitchValues, 1)),
-                             .tile_x = group->positions[k].first / kTile,
-                             .tile_y = group->positions[k].second / kTile,
+                             .tile_x = group->positions[k].first / kTileSize,
+                             .tile_y = group->positions[k].second / kTileSize,
                              .length = as_i32(group->value(k, kSwitchValues, 0))});
     }
     return out;
@@ -108,8 +108,8 @@ std::vector<RectTrigger> load_rect_triggers(const LevelEntities& entities) {
     const EntityGroup* group = entities.group(28);
     if (!group) return out;
     for (std::size_t k = 0; k < group->count(); ++k) {
-        out.push_back(RectTrigger{.tile_x = group->positions[k].first / kTile,
-                                  .tile_y = group->positions[k].second / kTile,
+        out.push_back(RectTrigger{.tile_x = group->positions[k].first / kTileSize,
+                                  .tile_y = group->positions[k].second / kTileSize,
                                   .tiles_w = as_i32(group->value(k, kTriggerValues, 0)),
                                   .tiles_h = as_i32(group->value(k, kTriggerValues, 1)),
                                   .id = as_i32(group->value(k, kTriggerValues, 2)),
@@ -138,8 +138,8 @@ std::optional<LeverPull> check_lever(std::vector<Lever>& levers, std::vector<Doo
     constexpr std::uint32_t kPullAction = 15;
     constexpr std::uint32_t kPushBackAction = 17;
     for (Lever& lever : levers) {
-        const std::int64_t lever_x = std::int64_t{lever.tile_x} * kTile + kTile / 2;
-        const std::int64_t lever_y = std::int64_t{lever.tile_y} * kTile;
+        const std::int64_t lever_x = std::int64_t{lever.tile_x} * kTileSize + kTileSize / 2;
+        const std::int64_t lever_y = std::int64_t{lever.tile_y} * kTileSize;
         if (std::llabs(player_x - lever_x) > kReachX || std::llabs(player_y - lever_y) > kReachY) continue;
         const bool was_pulled = lever.pulled;
         lever.pulled = !lever.pulled;
@@ -170,14 +170,13 @@ bool check_switch(std::vector<Switch>& switches, std::vector<Door>& doors, TileF
 std::optional<std::int32_t> check_rect_trigger(std::vector<RectTrigger>& triggers, std::vector<Door>& doors,
                                                TileFlags& tiles, std::int32_t column, std::int32_t row,
                                                const AnimSet* art) {
-    constexpr std::int32_t kTick = 40;
     constexpr std::int32_t kCooldown = 2000;
     const bool on_trigger_tile = tile_has(tiles, column, row, tile_flag::kTrigger);
     for (RectTrigger& t : triggers) {
         bool cooling = false;
         if (t.cooldown > 0) {
-            cooling = t.cooldown > kTick;
-            t.cooldown -= kTick;
+            cooling = t.cooldown > kTickMs;
+            t.cooldown -= kTickMs;
         }
         if (!on_trigger_tile || cooling || t.max_uses <= 0 || t.uses >= t.max_uses) continue;
         const bool in_columns = t.tile_x <= column && std::int64_t{column} <= std::int64_t{t.tile_x} + t.tiles_w;

@@ -17,9 +17,6 @@
 
 namespace stormrend_oathfall_pc {
 
-inline constexpr std::uint32_t kDoorAnimId = 2049;
-inline constexpr std::uint32_t kDoorSpriteId = 2052;
-
 struct Door {
     std::int32_t id = 0;
     std::int32_t anim = 0;

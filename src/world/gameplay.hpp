@@ -32,11 +32,6 @@
 
 namespace stormrend_oathfall_pc {
 
-inline constexpr std::uint32_t kPlayerAnimId = 28672;
-inline constexpr std::uint32_t kPlayerSpriteId = 28673;
-inline constexpr std::uint32_t kTilesetId = 2058;
-inline constexpr std::uint32_t kStringTableId = 10240;
-
 // Hears what happens in a level step, one line at a time, in the words the "--play" replay
 // prints. The window listens to nothing.
 class GameplayObserver {
@@ -53,6 +48,9 @@ struct AnimArt {
 
 // The pieces of `action` at frame `shown` of the art (empty when they cannot be produced).
 std::vector<AnimFrame> art_pieces(const AnimArt& art, std::uint32_t action, std::uint32_t shown);
+// An overlay's slot starts or advances on its art; without the art it stays as it is.
+void start_overlay(const std::optional<AnimArt>& art, AnimSlot& slot, std::uint32_t action);
+void advance_overlay(const std::optional<AnimArt>& art, AnimSlot& slot);
 
 // A solid object of the first type-7 group, drawn from its own art (the footprint that makes it
 // solid is in the tile flags).
@@ -87,6 +85,16 @@ inline constexpr std::uint8_t kUpgradeNone = 2;
 inline constexpr std::uint8_t kUpgradeHealth = 1;
 inline constexpr std::uint8_t kUpgradeMagic = 0;
 inline constexpr std::size_t kCutsceneEntries = 40;
+
+// The actions the overlays play: the marks over weakened and staggered enemies, the prompt
+// marker at rest, and the upgrade panel's two bars.
+namespace overlay_action {
+inline constexpr std::uint32_t kWeakMarker = 10;
+inline constexpr std::uint32_t kPromptMarker = 2;
+inline constexpr std::uint32_t kStaggerMarker = 31;
+inline constexpr std::uint32_t kUpgradeHealth = 0;
+inline constexpr std::uint32_t kUpgradeMagic = 1;
+}  // namespace overlay_action
 
 // The palette variant of a level number (none for most levels).
 std::optional<std::uint32_t> palette_variant(std::uint32_t level_number);
@@ -266,14 +274,43 @@ private:
     friend struct GameplayTestAccess;
     Gameplay() = default;
 
-    // The 40 ms step that runs when nothing holds the level.
+    // The 40 ms step that runs when nothing holds the level, and its parts in the order it runs
+    // them.
     void advance(const LevelInput& input);
+    void turn_on_climbable(std::int32_t dir);
+    void step_down_key(bool down_held);
+    void step_attack_key(bool attack);
+    void fade_hit_counter();
+    // The side of the last enemy that hurt the player this step, if one did.
+    std::optional<bool> step_enemies();
+    void step_enemy_respawn();
+    void hurt_player(std::optional<bool> hit_side);
+    void step_player_hits();
+    void push_held_box(std::int32_t dir);
+    void resolve_finished_grapple();
+    void check_death();
+    void step_boxes(std::int32_t dir);
+    void step_pickups();
+    void advance_overlays();
+    // Doors and solid objects play their animations.
+    void advance_props();
+    void step_triggers();
+    void take_touched_collectible();
     // Keys that take no time.
     void answer_select();
     void answer_exit();
     void jump();
     void respawn_at_checkpoint();
 
+    // The layers of a frame, drawn in this order.
+    struct Canvas;
+    bool draw_map(Framebuffer& fb, Resources& resources) const;
+    void draw_decorations(const Canvas& c) const;
+    void draw_props_and_doors(const Canvas& c) const;
+    void draw_boxes_and_enemies(const Canvas& c) const;
+    void draw_player(const Canvas& c) const;
+    void draw_boss_bar(const Canvas& c) const;
+    void draw_finisher_prompt(const Canvas& c) const;
     void draw_upgrade_panel(const Graphics& g, Framebuffer& fb, const Font& font) const;
 
     // Scripts.
@@ -301,18 +338,10 @@ private:
     // The weapon mode the select key leads to, refused while a swing is running.
     bool cycle_weapon();
 
-    // Parts of the level step, in the order the step runs them.
-    void step_down_key(bool down_held);
-    // The side of the last enemy that hurt the player this step, if one did.
-    std::optional<bool> step_enemies();
-    void step_enemy_respawn();
-    void step_player_hits();
-    void step_pickups();
-    void step_triggers();
     void fire_respawn_trigger(std::int32_t column, std::int32_t row);
     void release_home(std::size_t enemy);
-    // Doors and solid objects play their animations.
-    void advance_props();
+    // The enemy stands in front of the player and close: where a swing or the channel reaches.
+    bool in_reach(const EnemyState& enemy) const;
 
     // Drops orbs for a killed enemy at (x, y - 16): magic orbs for class 12, plain orbs otherwise.
     void drop_orbs(const EnemyState& enemy);
@@ -320,9 +349,6 @@ private:
     std::int32_t map_height_px() const { return static_cast<std::int32_t>(assets_->entities.level.pixel_height()); }
     // The doors' animation set, for the mechanisms that restart a door's slot (null: no art).
     const AnimSet* door_anims() const { return assets_->doors ? &assets_->doors->anims : nullptr; }
-    // Overlays: start or advance a slot on its art when the art is there.
-    static void start_overlay(const std::optional<AnimArt>& art, AnimSlot& slot, std::uint32_t action);
-    static void advance_overlay(const std::optional<AnimArt>& art, AnimSlot& slot);
 
     // Reports a line to the observer; the text is only built when somebody listens.
     template <typename Make>

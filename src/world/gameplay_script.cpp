@@ -86,9 +86,8 @@ void Gameplay::dismiss_intro() {
 }
 
 void Gameplay::cutscene_step() {
-    constexpr std::int32_t kStepMs = 40;
     // The player: its action plays out (its motion is not applied), then the next entry.
-    player.anim.advance(assets_->player_anims, kStepMs);
+    player.anim.advance(assets_->player_anims, kTickMs);
     if (player.anim.loops == 0) {
         const std::uint32_t p = cutscene_player_step;
         const std::uint32_t next = entry(cutscene_player, p + 1);
@@ -110,7 +109,7 @@ void Gameplay::cutscene_step() {
     if (!boss || *boss >= enemies.size()) return;
     EnemyState& b = enemies[*boss];
     const AnimSet& boss_anims = anims_of(*boss);
-    b.anim.advance(boss_anims, kStepMs);
+    b.anim.advance(boss_anims, kTickMs);
     if (b.anim.loops != 0) return;
     const std::uint32_t e = cutscene_enemy_step;
     const std::uint32_t next = entry(cutscene_enemy, e + 1);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "assets/resource_ids.hpp"
+
 namespace stormrend_oathfall_pc {
 
 namespace {
@@ -34,8 +36,8 @@ void draw_frame_and_icon(const Graphics& g, Framebuffer& fb, Resources& resource
     constexpr std::uint32_t kFrameAction = 4;
     constexpr std::int64_t kFirstIconFrame = 5;
     constexpr std::int32_t kIconX = 6, kIconY = 17;
-    auto anims = resources.anim_set(kHudAnimId);
-    auto sprites = resources.shared_sprite_set(kHudSpriteId);
+    auto anims = resources.anim_set(ids::kHudAnim);
+    auto sprites = resources.shared_sprite_set(ids::kHud);
     if (!anims || !sprites) return;
     const SpriteSet& set = **sprites;
     // The frame's parts are placed in screen coordinates.
@@ -78,11 +80,11 @@ void draw_bars(const Graphics& g, Framebuffer& fb, const HudValues& v) {
 
 void draw_bottom_strip(const Graphics& g, Framebuffer& fb, const Font& font, std::int32_t hits) {
     constexpr std::int32_t kStripTop = 306, kLabelY = 308;
-    put_block(g, fb, 0, 239, kStripTop, 319, 0xFF000000u);
-    put_block(g, fb, 0, 239, kStripTop, kStripTop, 0x0095583Cu);
-    put_block(g, fb, 0, 239, kStripTop + 1, kStripTop + 1, 0x00412416u);
+    put_block(g, fb, 0, kScreenWidth - 1, kStripTop, kScreenHeight - 1, 0xFF000000u);
+    put_block(g, fb, 0, kScreenWidth - 1, kStripTop, kStripTop, 0x0095583Cu);
+    put_block(g, fb, 0, kScreenWidth - 1, kStripTop + 1, kStripTop + 1, 0x00412416u);
     font.draw(g, fb, "Weapon", 0, kLabelY, kAnchorLeft);
-    font.draw(g, fb, "Menu", 240 - font.width("Menu"), kLabelY, kAnchorLeft);
+    font.draw(g, fb, "Menu", kScreenWidth - font.width("Menu"), kLabelY, kAnchorLeft);
     if (hits >= 2) {
         const std::string counter = std::to_string(hits) + " Hits";
         font.draw(g, fb, counter, 120 - font.width(counter) / 2, kLabelY, kAnchorLeft);

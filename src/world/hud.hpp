@@ -10,9 +10,6 @@
 
 namespace stormrend_oathfall_pc {
 
-inline constexpr std::uint32_t kHudAnimId = 1025;
-inline constexpr std::uint32_t kHudSpriteId = 1036;
-
 struct HudValues {
     std::int32_t health = 0;
     std::int32_t health_max = 0;

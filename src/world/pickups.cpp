@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "actors/enemies.hpp"
+#include "assets/resource_ids.hpp"
 
 namespace stormrend_oathfall_pc {
 
@@ -89,7 +90,6 @@ void Pickups::update(std::int32_t player_x, std::int32_t player_y, std::span<con
     constexpr std::int64_t kReachX = 16;
     constexpr std::int64_t kReachHeight = 32;
     constexpr std::int32_t kMinAgeMs = 75;     // an orb first has to fly away before it counts
-    constexpr std::int32_t kTickMs = 40;
 
     events.clear();
     std::size_t i = 0;
@@ -142,7 +142,7 @@ void Pickups::update(std::int32_t player_x, std::int32_t player_y, std::span<con
 
 void Pickups::draw(const Graphics& g, Framebuffer& fb, Resources& resources, std::int32_t camera_x,
                    std::int32_t camera_y) const {
-    auto sprites = resources.shared_sprite_set(kPickupSpriteId);
+    auto sprites = resources.shared_sprite_set(ids::kOrbs);
     if (!sprites) return;
     const SpriteSet& set = **sprites;
     if (!set.image) return;

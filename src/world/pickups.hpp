@@ -21,7 +21,6 @@ inline constexpr std::int32_t kDamage = 3;
 }  // namespace pickup_type
 
 inline constexpr std::size_t kMaxPickups = 19;
-inline constexpr std::uint32_t kPickupSpriteId = 1034;
 
 struct Pickup {
     bool has_target = false;

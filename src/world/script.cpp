@@ -115,40 +115,7 @@ void ScriptEngine::cancel() {
 }
 
 std::vector<std::string> wrap_dialog_text(const Font& font, std::string_view text) {
-    std::vector<std::string> lines;
-    // Widths add up character by character, so a line's width is kept as it grows.
-    const std::int64_t space_width = font.width(" ");
-    std::size_t paragraph_start = 0;
-    while (true) {
-        const std::size_t paragraph_end = std::min(text.find('\n', paragraph_start), text.size());
-        const std::string_view paragraph = text.substr(paragraph_start, paragraph_end - paragraph_start);
-        std::string line;
-        std::int64_t line_width = 0;
-        std::size_t word_start = 0;
-        while (true) {
-            const std::size_t word_end = std::min(paragraph.find(' ', word_start), paragraph.size());
-            const std::string_view word = paragraph.substr(word_start, word_end - word_start);
-            const std::int64_t word_width = font.width(word);
-            if (line.empty()) {
-                line = word;
-                line_width = word_width;
-            } else if (line_width + space_width + word_width > kDialogWrapWidth) {
-                lines.push_back(std::move(line));
-                line = word;
-                line_width = word_width;
-            } else {
-                line += ' ';
-                line += word;
-                line_width += space_width + word_width;
-            }
-            if (word_end == paragraph.size()) break;
-            word_start = word_end + 1;
-        }
-        lines.push_back(std::move(line));
-        if (paragraph_end == text.size()) break;
-        paragraph_start = paragraph_end + 1;
-    }
-    return lines;
+    return wrap_words(font, text, kDialogWrapWidth, LeadingSpaces::Drop);
 }
 
 void draw_dialog_box(const Graphics& g, Framebuffer& fb, const Font& font, std::string_view text) {

@@ -19,6 +19,12 @@ constexpr std::int32_t kStaggerBase = 40;
 constexpr std::int32_t kStaggerPerLevel = 32;
 constexpr std::int32_t kMaxStaggerRaised = 500;
 constexpr std::int32_t kGrappleReach = 48;
+// A grappled mage in one of these actions is finished at once; otherwise the prompts ask for two
+// presses (three for a brute).
+constexpr std::uint32_t kMageStunned = 10;
+constexpr std::uint32_t kMageDown = 12;
+constexpr std::int32_t kMagePresses = 2;
+constexpr std::int32_t kBrutePresses = 3;
 constexpr std::int32_t kKillDamage = 0x3FFFFFFF;
 constexpr std::int32_t kUpgradeSteps = 192;
 constexpr std::int32_t kUpgradeTimerStep = 3;
@@ -49,22 +55,22 @@ void Gameplay::blade_attack() {
 
 void Gameplay::attack_press() {
     switch (player.weapon) {
-        case 1:
+        case weapon_mode::kSecond:
             if (magic <= 0) {
-                player.weapon = 0;
+                player.weapon = weapon_mode::kBlades;
                 say([] { return std::string("magic spent, back to blades"); });
                 return;
             }
             blade_attack();
             return;
-        case 2:
+        case weapon_mode::kChannel:
             if (magic > 4 * player.weapon_level_2 + 4) {
                 if (player.attack(assets_->player_anims)) say([] { return std::string("mode 2 cast: action 94 (channel)"); });
             } else {
                 say([&] { return "mode 2 gate failed (magic " + std::to_string(magic) + ")"; });
             }
             return;
-        case 3:
+        case weapon_mode::kOrbs:
             try_fire_mode3();
             return;
         default:
@@ -81,7 +87,7 @@ void Gameplay::channel_step(bool attack) {
     }
     const bool spent = magic <= 0;
     player.set_action(assets_->player_anims, player_state::kIdle);
-    player.weapon = 0;
+    player.weapon = weapon_mode::kBlades;
     say([&] { return std::string("mode 2 cast ended (") + (spent ? "magic spent" : "released") + ")"; });
 }
 
@@ -91,15 +97,14 @@ void Gameplay::channel_effect() {
     const std::int32_t raise = kStaggerBase + kStaggerPerLevel * (level + 2);
     for (EnemyState& enemy : enemies) {
         if (!enemy.alive() || enemy.dying || enemy.stagger > kMaxStaggerRaised) continue;
-        const std::int32_t ahead = player.facing_right ? enemy.x - player.x : player.x - enemy.x;
-        if (ahead < 0 || ahead > 32 || std::abs(enemy.y - player.y) > 15) continue;
+        if (!in_reach(enemy)) continue;
         enemy.stagger += raise;
     }
 }
 
 void Gameplay::try_fire_mode3() {
     if (magic < kMode3MinMagic || pickups.damage_orb_count() >= kMaxDamageOrbs) {
-        player.weapon = 0;
+        player.weapon = weapon_mode::kBlades;
         say([] { return std::string("mode 3 gate failed, back to blades"); });
         blade_attack();
         return;
@@ -109,9 +114,9 @@ void Gameplay::try_fire_mode3() {
         kDamageOrbValues[static_cast<std::size_t>(std::clamp(player.weapon_level_3, 0, 4))];
     std::vector<std::size_t> targets;
     const std::int64_t left = std::int64_t{player.camera_x} - kTargetMargin;
-    const std::int64_t right = std::int64_t{player.camera_x} + 240 + kTargetMargin;
+    const std::int64_t right = std::int64_t{player.camera_x} + kScreenWidth + kTargetMargin;
     const std::int64_t top = std::int64_t{player.camera_y} - kTargetMargin;
-    const std::int64_t bottom = std::int64_t{player.camera_y} + 320 + kTargetMargin;
+    const std::int64_t bottom = std::int64_t{player.camera_y} + kScreenHeight + kTargetMargin;
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         const EnemyState& enemy = enemies[i];
         if (!enemy.alive()) continue;
@@ -130,7 +135,7 @@ void Gameplay::try_fire_mode3() {
         }
     }
     magic -= kMode3Cost;
-    player.weapon = 0;
+    player.weapon = weapon_mode::kBlades;
     say([&] {
         return "mode 3 cast: action 95, " + std::to_string(fired) + " damage orbs (value " + std::to_string(value) +
                "), magic " + std::to_string(magic);
@@ -138,15 +143,15 @@ void Gameplay::try_fire_mode3() {
 }
 
 std::optional<std::size_t> Gameplay::grapple_target() const {
-    const std::int32_t column = player.x / 16;
-    const std::int32_t ground_row = (player.y - 1) / 16 + 1;
+    const std::int32_t column = player.x / kTileSize;
+    const std::int32_t ground_row = (player.y - 1) / kTileSize + 1;
     if (tile_flags.inside(column, ground_row)) {
         const std::int32_t flags = tile_flags.get(column, ground_row);
         const bool dropping_here = player.dropping && player.drop_row == ground_row;
         const bool ground = (flags & tile_flag::kSolid) != 0 || ((flags & tile_flag::kOneWay) != 0 && !dropping_here);
         if (!ground) return std::nullopt;
     }
-    const std::int32_t body_row = (player.y - 1) / 16;
+    const std::int32_t body_row = (player.y - 1) / kTileSize;
     std::optional<std::size_t> best;
     std::int32_t best_distance = 0;
     for (std::size_t i = 0; i < enemies.size(); ++i) {
@@ -155,11 +160,12 @@ std::optional<std::size_t> Gameplay::grapple_target() const {
         if (enemy.y != player.y && enemy.y != player.y + 1) continue;
         const std::int32_t distance = std::abs(enemy.x - player.x);
         if (distance >= kGrappleReach) continue;
-        const bool kneeling_brute = enemy.record.kind == 13 && enemy.action == 12;
+        const bool kneeling_brute =
+            enemy.record.kind == enemy_class::kBrute && enemy.action == enemy_action::kBruteKneeling;
         if (enemy.stagger > 0 && !kneeling_brute) continue;
         // Nothing solid between the two.
-        const std::int32_t from = std::min(column, enemy.x / 16);
-        const std::int32_t to = std::max(column, enemy.x / 16);
+        const std::int32_t from = std::min(column, enemy.x / kTileSize);
+        const std::int32_t to = std::max(column, enemy.x / kTileSize);
         bool clear = true;
         for (std::int32_t c = from; c <= to && clear; ++c) {
             clear = tile_flags.inside(c, body_row) && !tile_flags.has(c, body_row, tile_flag::kSolid);
@@ -188,27 +194,27 @@ void Gameplay::start_grapple(std::size_t index) {
     // A finishing move that needs no prompts kills as it starts. Without that the moves on a
     // weakened, stunned or kneeling enemy would play out and leave it standing.
     switch (enemy.record.kind) {
-        case 11:
+        case enemy_class::kSoldier:
             if (enemy.health >= 1 && enemy.health < enemy.health_max / 2) {
                 player.set_action(assets_->player_anims, player_state::kGrabKill);
                 kill_grabbed(index);
             }
             break;
-        case 12:
-            if (enemy.action == 10 || enemy.action == 12) {
+        case enemy_class::kMage:
+            if (enemy.action == kMageStunned || enemy.action == kMageDown) {
                 player.set_action(assets_->player_anims, player_state::kHeavyKill);
                 kill_grabbed(index);
             } else {
-                start_prompts(2);
+                start_prompts(kMagePresses);
                 player.set_action(assets_->player_anims, player_state::kGrappleTwo);
             }
             break;
-        case 13:
-            if (enemy.action == 12) {
+        case enemy_class::kBrute:
+            if (enemy.action == enemy_action::kBruteKneeling) {
                 player.set_action(assets_->player_anims, player_state::kStaggeredKill);
                 kill_grabbed(index);
             } else {
-                start_prompts(3);
+                start_prompts(kBrutePresses);
                 player.set_action(assets_->player_anims, player_state::kGrappleThree);
             }
             break;
@@ -246,7 +252,7 @@ void Gameplay::resolve_grapple() {
     const Qte q = *qte;
     qte.reset();
     if (q.enemy < enemies.size()) {
-        const bool brute = enemies[q.enemy].record.kind == 13;
+        const bool brute = enemies[q.enemy].record.kind == enemy_class::kBrute;
         if (q.done < q.needed) {
             player.set_action(assets_->player_anims, brute ? player_state::kGrappleThreeFail : player_state::kGrappleTwoFail);
             say([] { return std::string("finisher failed"); });
@@ -264,7 +270,8 @@ void Gameplay::start_upgrade(bool is_health) {
     upgrade_timer = kUpgradeSteps;
     upgrade_target = bar_maximum(is_health ? health_upgrades : magic_upgrades);
     upgrade_kind = is_health ? kUpgradeHealth : kUpgradeMagic;
-    start_overlay(assets_->upgrade_panel, upgrade_panel, is_health ? 0 : 1);
+    start_overlay(assets_->upgrade_panel, upgrade_panel,
+                  is_health ? overlay_action::kUpgradeHealth : overlay_action::kUpgradeMagic);
 }
 
 void Gameplay::upgrade_step() {
