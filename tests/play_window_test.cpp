@@ -663,6 +663,49 @@ TEST(PlayWindow, LosingTheFocusInALevelOpensThePauseMenuAndHoldsTheMusic) {
     EXPECT_FALSE(menu.app.focus_paused);
 }
 
+// Every change the window makes to the shell is an event through one door, told to a listener
+// with what it did: menu keys as they come, each tick with the input its level step was given
+// (or none outside play), the lost focus and the music key. Keys the shell never hears (the
+// filter, fullscreen) are not events.
+TEST(PlayWindow, EveryChangeToTheShellPassesThroughOneDoor) {
+    struct Told : SessionListener {
+        std::vector<std::pair<SessionEvent, bool>> events;
+        std::vector<std::uint32_t> seeds;
+        void after_event(const SessionEvent& event, const EventOutcome& outcome, const Game&) override {
+            events.emplace_back(event, outcome.stepped);
+            seeds.insert(seeds.end(), outcome.seeds.begin(), outcome.seeds.end());
+        }
+    } told;
+    TempDir packs;
+    Rig rig(3, true, level_game(packs, false));
+    rig.app.listen(&told);
+    Game& game = rig.game();
+    game.state = State::MainMenu;
+    game.menu->cursor = 0;
+    rig.next_tick();
+    rig.press(Key::F10);
+    rig.press(Key::Enter);  // Start: the first level
+    ASSERT_TRUE(game.gameplay);
+    rig.key(Key::Right, true);
+    rig.next_tick();
+    rig.press(Key::Space);
+    rig.next_tick();
+    rig.app.window_event(rig.loop, FocusEvent{false});
+    rig.press(Key::M);
+    const std::vector<std::pair<SessionEvent, bool>> expected = {
+        {TickEvent{}, false},
+        {MenuKeyEvent{menu_key::kSelect}, false},
+        {TickEvent{{1, false, LevelKey::Right}, false}, true},
+        {TickEvent{{1, false, LevelKey::Attack}, false}, true},
+        {FocusLostEvent{}, false},
+        {MusicToggleEvent{}, false},
+    };
+    EXPECT_EQ(told.events, expected);
+    // The level started by Enter drew its seed through the session.
+    ASSERT_EQ(told.seeds.size(), 1u);
+    rig.app.listen(nullptr);
+}
+
 TEST(PlayWindow, FilterKeyCyclesTheFilterAndEachChoiceIsRemembered) {
     Rig rig;
     std::vector<OutputFilter> remembered;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -142,6 +143,9 @@ public:
     // The same with the quick save's text at hand (`where` names it in reports): what a
     // recording of a quick load plays back.
     QuickSaveResult quick_load_text(std::string_view text, const std::string& where);
+    // What quick_load reads: the quick save's text from the save directory (the window hands it to
+    // quick_load_text through the session, which records it). Refused: the notice is shown.
+    std::expected<std::string, QuickSaveResult> read_quick_save_text();
     // A short message over whatever is shown, for `ms` milliseconds of ticks; empty when none.
     void show_notice(std::string text, std::int32_t ms = kNoticeMs);
     const std::string& notice() const { return notice_; }
@@ -187,6 +191,8 @@ public:
     std::optional<Gameplay> gameplay;
     // Told what happens in every level this shell starts; not owned.
     GameplayObserver* level_observer = nullptr;
+    // Where each level this shell starts takes its generator's seed: level_seed() when empty.
+    std::function<std::uint32_t()> seed_source;
     bool level_done = false;
     std::uint32_t next_level = 0;
     std::int32_t kills = 0;

@@ -41,8 +41,8 @@ void Game::enter_playing() {
     pause.close();
     if (!pending_level) return;
     // The seed is chosen here, not by the load, so that a quick save can start the level again
-    // with it.
-    const std::uint32_t seed = level_seed();
+    // with it; a session (a recording) may choose it.
+    const std::uint32_t seed = seed_source ? seed_source() : level_seed();
     auto loaded = Gameplay::load(resources, *pending_level, arena_start, seed);
     if (!loaded) {
         load_report_ = "level " + std::to_string(*pending_level) + " failed to load: " + loaded.error().step + ": " +

@@ -84,11 +84,17 @@ QuickSaveResult Game::quick_save() {
 }
 
 QuickSaveResult Game::quick_load() {
-    if (!save_dir) return failed("there is no save directory");
-    if (!quick_load_here()) return load_refused(*this, kNoticeNotHere, {});
+    auto text = read_quick_save_text();
+    if (!text) return std::move(text.error());
+    return quick_load_text(*text, quick_save_path().string());
+}
+
+std::expected<std::string, QuickSaveResult> Game::read_quick_save_text() {
+    if (!save_dir) return std::unexpected(failed("there is no save directory"));
     const auto refuse = [&](std::string_view notice, std::string report) {
-        return load_refused(*this, notice, std::move(report));
+        return std::unexpected(load_refused(*this, notice, std::move(report)));
     };
+    if (!quick_load_here()) return refuse(kNoticeNotHere, {});
     const std::filesystem::path path = quick_save_path();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return refuse(kNoticeNoSave, {});
@@ -96,7 +102,7 @@ QuickSaveResult Game::quick_load() {
     // that is larger than the longest quick save.
     auto bytes = read_regular_file(path, kQuickSaveMaxBytes);
     if (!bytes) return refuse(kNoticeDamaged, "cannot read " + path.string() + ": " + bytes.error());
-    return quick_load_text({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, path.string());
+    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
 QuickSaveResult Game::quick_load_text(std::string_view text, const std::string& where) {

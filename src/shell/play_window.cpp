@@ -20,7 +20,7 @@ bool fits(PixelSize size) { return size.width != 0 && size.height != 0 && size.w
 }  // namespace
 
 App::App(std::unique_ptr<Game> g, std::uint32_t s, std::ostream& err, std::function<Instant()> now)
-    : game(std::move(g)), next_tick(now()), scale(s), err_(err), now_(std::move(now)) {}
+    : game(std::move(g)), next_tick(now()), scale(s), session_(*game), err_(err), now_(std::move(now)) {}
 
 void App::resumed(ActiveEventLoop& loop) {
     if (window) return;
@@ -146,11 +146,19 @@ void App::focus_event(const FocusEvent& focus) {
     if (focus.gained) return;
     // Key releases go to whichever window has the focus now: nothing stays held for the game.
     release_all();
-    if (game->pause_for_lost_focus()) {
+    const bool was_open = game->pause_menu_open();
+    apply(FocusLostEvent{});
+    if (!was_open && game->pause_menu_open()) {
         focus_paused = true;
         game->audio.set_paused(true);
         after_input();
     }
+}
+
+EventOutcome App::apply(const SessionEvent& event) {
+    const EventOutcome outcome = session_.apply(event);
+    if (listener_) listener_->after_event(event, outcome, *game);
+    return outcome;
 }
 
 namespace {
@@ -236,7 +244,7 @@ void App::game_key_pressed(GameKey key) {
             switch_filter();
             return;
         case GameKey::Mute:
-            game->toggle_music();
+            apply(MusicToggleEvent{});
             return;
         case GameKey::QuickSave:
         case GameKey::QuickLoad:
@@ -260,13 +268,13 @@ void App::game_key_pressed(GameKey key) {
         }
     }
     switch (key) {
-        case GameKey::Up: game->update(menu_key::kUp); break;
-        case GameKey::Down: game->update(menu_key::kDown); break;
-        case GameKey::Left: game->update(menu_key::kLeft); break;
-        case GameKey::Right: game->update(menu_key::kRight); break;
+        case GameKey::Up: apply(MenuKeyEvent{menu_key::kUp}); break;
+        case GameKey::Down: apply(MenuKeyEvent{menu_key::kDown}); break;
+        case GameKey::Left: apply(MenuKeyEvent{menu_key::kLeft}); break;
+        case GameKey::Right: apply(MenuKeyEvent{menu_key::kRight}); break;
         case GameKey::Attack:
-        case GameKey::Select: game->update(menu_key::kSelect); break;
-        case GameKey::Back: game->update(menu_key::kExit); break;
+        case GameKey::Select: apply(MenuKeyEvent{menu_key::kSelect}); break;
+        case GameKey::Back: apply(MenuKeyEvent{menu_key::kExit}); break;
         default: break;
     }
 }
@@ -279,8 +287,7 @@ LevelInput App::step_input() const {
     return input;
 }
 
-LevelInput App::take_step_input() {
-    const LevelInput input = step_input();
+void App::serve_step_key() {
     if (attack_pressed) {
         attack_pressed = false;
     } else if (jump_pressed) {
@@ -288,7 +295,6 @@ LevelInput App::take_step_input() {
     } else {
         queued_key = LevelKey::None;
     }
-    return input;
 }
 
 void App::drop_presses() {
@@ -305,7 +311,15 @@ void App::quick_save_key(bool load) {
         }
         return;
     }
-    const QuickSaveResult result = load ? game->quick_load() : game->quick_save();
+    // A quick load that was read is an event of the session (a recording holds what was read).
+    QuickSaveResult result;
+    if (!load) {
+        result = game->quick_save();
+    } else if (auto read = game->read_quick_save_text(); !read) {
+        result = std::move(read.error());
+    } else {
+        result = apply(QuickLoadEvent{std::move(*read)}).quick_load;
+    }
     if (!result.report.empty()) err_ << result.report << "\n";
     // Presses made before the load were meant for the level that is gone.
     if (load && result.done) drop_presses();
@@ -326,17 +340,16 @@ void App::about_to_wait(ActiveEventLoop& loop) {
         loop.set_wake_deadline(next_tick);
         return;
     }
-    game->tick(static_cast<std::int32_t>(kTickPeriod.count()));
-    if (game->state == State::Playing) {
-        if (rewind_held) {
-            // The past is shown instead of a step; presses made meanwhile are dropped, and the
-            // level plays on from the state shown once the key is let go.
-            drop_presses();
-            if (game->rewind(kRewindStepsPerTick)) trace_rewind();
-        } else {
-            game->step_level(take_step_input());
-            trace_step();
-        }
+    // A held rewind key takes the level back instead of a step: presses made meanwhile are
+    // dropped, and the level plays on from the state shown once the key is let go. The key press
+    // waiting is used up only by a level step.
+    const EventOutcome outcome = apply(TickEvent{rewind_held ? LevelInput{} : step_input(), rewind_held});
+    if (outcome.stepped) {
+        serve_step_key();
+        trace_step();
+    } else if (outcome.rewinding) {
+        drop_presses();
+        if (outcome.rewound) trace_rewind();
     }
     after_input();
     if (game->exit_requested) {

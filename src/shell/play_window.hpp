@@ -16,14 +16,12 @@
 #include "raster/output.hpp"
 #include "shell/game.hpp"
 #include "shell/key_bindings.hpp"
+#include "shell/session.hpp"
 #include "shell/window.hpp"
 
 namespace stormrend_oathfall_pc {
 
 inline constexpr std::string_view kWindowTitle = "Stormrend: Oathfall (PC port)";
-inline constexpr std::chrono::milliseconds kTickPeriod{kTickMs};
-// While the rewind key is held, each tick goes back this many kept states: twice the speed of play.
-inline constexpr std::size_t kRewindStepsPerTick = 2;
 
 // Why the play window could not run or stopped early.
 enum class PlayFailureKind : std::uint8_t {
@@ -79,6 +77,11 @@ public:
     // The input the next level step would be given: the held keys and the one key press waiting
     // (the attack first, then the jump, then the last arrow pressed).
     LevelInput step_input() const;
+    // Hands one event to the shell, and tells the listener what it did: every change the window
+    // makes to the session passes here.
+    EventOutcome apply(const SessionEvent& event);
+    // Told of every event after it ran (not owned; nothing: nobody listens).
+    void listen(SessionListener* listener) { listener_ = listener; }
 
     std::unique_ptr<Game> game;
     Instant next_tick;
@@ -111,8 +114,8 @@ private:
     void quick_save_key(bool load);
     // Key presses waiting for the next step are dropped (a rewind takes their place).
     void drop_presses();
-    // step_input(), with the key press it serves taken out of waiting.
-    LevelInput take_step_input();
+    // The key press step_input() gave a level step is no longer waiting.
+    void serve_step_key();
     void redraw(ActiveEventLoop& loop);
     // Reports a window or surface failure and ends the loop.
     void fail_window(ActiveEventLoop& loop, std::string line);
@@ -121,6 +124,8 @@ private:
     void trace_step();
     void trace_rewind();
 
+    Session session_;
+    SessionListener* listener_ = nullptr;
     std::ostream& err_;
     std::ostream* trace_ = nullptr;
     std::unique_ptr<GameplayObserver> trace_events_;
