@@ -146,12 +146,37 @@ TEST(CommandLine, NumericArguments) {
                        S{"--1", std::nullopt}, S{"1.5", std::nullopt}}) {
         EXPECT_EQ(parse_signed(c.text), c.value) << c.text;
     }
-    CommandLine cl{{"prog", "dir", "--level", "92x17", "-5"}, false};
+    CommandLine cl;
+    cl.args = {"prog", "dir", "--level", "92x17", "-5"};
     EXPECT_EQ(cl.unsigned_or(3, 9217), 9217u);
     EXPECT_EQ(cl.signed_or(4, 0), -5);
     EXPECT_EQ(cl.signed_or(5, 0), 0);
     EXPECT_EQ(split_keys(" up , select,tick ,,x "), (std::vector<std::string>{"up", "select", "tick", "", "x"}));
     EXPECT_TRUE(split_keys("").empty());
+}
+
+// "--record FILE" and "--force" anywhere after the directory, "--replay FILE" after "--play-window"
+// (elsewhere it is the mode itself), are taken out of the arguments.
+TEST(CommandLine, SessionOptionsAreTakenOutWhereverTheyStand) {
+    const auto take = [](std::vector<std::string> args) {
+        CommandLine cl;
+        cl.args = std::move(args);
+        const auto wrong = take_session_options(cl);
+        return std::tuple(cl, wrong.value_or(""));
+    };
+    auto [window, none] = take({"p", "d", "--play-window", "--record", "a.rec", "3", "--force", "--replay", "b.rec"});
+    EXPECT_EQ(window.args, (std::vector<std::string>{"p", "d", "--play-window", "3"}));
+    EXPECT_EQ(window.record, "a.rec");
+    EXPECT_EQ(window.replay, "b.rec");
+    EXPECT_TRUE(window.force);
+    EXPECT_EQ(none, "");
+    auto [mode, ok] = take({"p", "d", "--replay", "c.rec", "out"});
+    EXPECT_EQ(mode.args, (std::vector<std::string>{"p", "d", "--replay", "c.rec", "out"}));
+    EXPECT_FALSE(mode.replay);
+    EXPECT_EQ(std::get<1>(take({"p", "d", "--play-window", "--record"})), "--record needs a file name after it");
+    const auto r = run_game_exe({"/", "--game", "--record", "x.rec"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "--record goes with --play-window: a recording is made of a session in the window\n");
 }
 
 TEST(CommandLine, LevelModesStopAtTheMissingLevelChunk) {

@@ -706,6 +706,73 @@ TEST(PlayWindow, EveryChangeToTheShellPassesThroughOneDoor) {
     rig.app.listen(nullptr);
 }
 
+// A session played in the window from boot (menus, a level walked and swung in, the focus lost,
+// the music key, the pause menu left) is written as it is played; the file read back replays on a
+// fresh shell to the same checks and the same level state. The same file with one walk turned
+// round diverges at the first check after it, naming the player's place.
+TEST(PlayWindow, ASessionRecordedInTheWindowReplaysToTheSameEnd) {
+    TempDir packs;
+    std::ostringstream file;
+    std::string recorded_end;
+    {
+        Rig rig(3, true, level_game(packs, false));
+        RecordingHeader header{.version = "test", .packs = 7, .scale = 3, .filter = "auto",
+                               .save = rig.game().save, .sound = rig.game().sound_setting};
+        RecordingWriter writer(file, header);
+        rig.app.listen(&writer);
+        rig.press(Key::Enter);  // language
+        rig.press(Key::Enter);  // sound on
+        for (int i = 0; i < 75; ++i) rig.next_tick();
+        ASSERT_TRUE(rig.game().main_menu_takes_keys());
+        rig.press(Key::Enter);  // Start: the first level
+        ASSERT_TRUE(rig.game().gameplay);
+        rig.key(Key::Right, true);
+        for (int i = 0; i < 30; ++i) rig.next_tick();
+        rig.key(Key::Right, false);
+        rig.press(Key::Space);
+        for (int i = 0; i < 12; ++i) rig.next_tick();
+        rig.app.window_event(rig.loop, FocusEvent{false});
+        rig.press(Key::M);
+        rig.press(Key::Escape);  // the pause menu closes
+        rig.key(Key::Left, true);
+        for (int i = 0; i < 20; ++i) rig.next_tick();
+        writer.finish(rig.game());
+        rig.app.listen(nullptr);
+        EXPECT_EQ(writer.ticks(), 75u + 30 + 12 + 20);
+        recorded_end = session_check(rig.game());
+    }
+    const std::string text = file.str();
+    const auto recording = parse_recording(text);
+    ASSERT_TRUE(recording) << recording.error().display() << "\n" << text;
+    EXPECT_EQ(recording->header.save, SaveData{});
+    EXPECT_NE(text.find("key select\nseed "), std::string::npos) << text;  // the level's seed, after its key
+    EXPECT_NE(text.find("\nfocus-lost\nmusic\nkey exit\n"), std::string::npos) << text;
+    // The first walking tick carries the arrow's press; the rest of the walk is one line up to the check.
+    EXPECT_NE(text.find("tick 1 1 0 right\ntick 24 1 0 none\ncheck 100 state=Playing"), std::string::npos) << text;
+
+    const auto replay = [&](const Recording& r) {
+        auto game = std::make_unique<Game>(packs.path(), [] { return nullptr; });
+        if (auto booted = game->boot(); !booted) ADD_FAILURE() << booted.error().display();
+        start_from_header(*game, r.header);
+        Replayer replayer(*game, r);
+        const ReplayResult result = replayer.play_all();
+        return std::pair(result, session_check(*game));
+    };
+    const auto [same, same_end] = replay(*recording);
+    EXPECT_FALSE(same.diverged_at) << same.difference;
+    EXPECT_EQ(same.ticks, 137u);
+    EXPECT_EQ(same_end, recorded_end);
+
+    std::string turned = text;
+    turned.replace(turned.find("tick 24 1 0 none"), 16, "tick 24 -1 0 none");
+    const auto other = parse_recording(turned);
+    ASSERT_TRUE(other) << other.error().display();
+    const auto [diverged, diverged_end] = replay(*other);
+    ASSERT_TRUE(diverged.diverged_at);
+    EXPECT_EQ(*diverged.diverged_at, 100u);  // the first check after the walk turned round
+    EXPECT_TRUE(diverged.difference.starts_with("x=")) << diverged.difference;
+}
+
 TEST(PlayWindow, FilterKeyCyclesTheFilterAndEachChoiceIsRemembered) {
     Rig rig;
     std::vector<OutputFilter> remembered;

@@ -32,6 +32,24 @@ std::int32_t CommandLine::signed_or(std::size_t position, std::int32_t fallback)
     return parse_signed(*a).value_or(fallback);
 }
 
+std::optional<std::string> take_session_options(CommandLine& cl) {
+    const bool window = cl.args.size() > 2 && cl.args[2] == "--play-window";
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < cl.args.size(); ++i) {
+        const std::string& arg = cl.args[i];
+        if (i >= 2 && arg == "--force") {
+            cl.force = true;
+        } else if (i >= 2 && (arg == "--record" || (window && arg == "--replay"))) {
+            if (i + 1 >= cl.args.size()) return arg + " needs a file name after it";
+            (arg == "--record" ? cl.record : cl.replay) = cl.args[++i];
+        } else {
+            kept.push_back(arg);
+        }
+    }
+    cl.args = std::move(kept);
+    return std::nullopt;
+}
+
 namespace {
 
 // Digits only, at least one; the magnitude must not exceed `limit`.

@@ -22,6 +22,9 @@ inline constexpr int kExitFatal = 101;
 struct CommandLine {
     std::vector<std::string> args;  // position 0 is the program
     bool hd = false;                // "--hd" anywhere
+    bool force = false;             // "--force" anywhere: a recording is replayed on other packs
+    // "--record FILE" anywhere (with "--play-window"); "--replay FILE" after "--play-window".
+    std::optional<std::string> record, replay;
 
     std::filesystem::path dir() const { return args.at(1); }
     std::optional<std::string_view> at(std::size_t position) const;
@@ -29,6 +32,10 @@ struct CommandLine {
     std::uint32_t unsigned_or(std::size_t position, std::uint32_t fallback) const;
     std::int32_t signed_or(std::size_t position, std::int32_t fallback) const;
 };
+
+// Takes "--record FILE", "--force" and, after "--play-window", "--replay FILE" out of the
+// arguments into their fields. The error names an option that lacks its file.
+std::optional<std::string> take_session_options(CommandLine& cl);
 
 // Optional "+", then one or more decimal digits; anything else (or an overflow) is nothing.
 std::optional<std::uint32_t> parse_unsigned(std::string_view text);

@@ -86,8 +86,9 @@ LoadedSettings load_player_settings(const DesktopPlaces& places) {
 
 int open_play_window(const std::filesystem::path& packs, std::uint32_t scale,
                      const std::optional<std::filesystem::path>& save_dir, const DesktopPlaces& places,
-                     LoadedSettings loaded) {
+                     LoadedSettings loaded, std::optional<std::filesystem::path> record_file) {
     PlayOptions options;
+    options.record_file = std::move(record_file);
     options.bindings = std::move(loaded.settings.bindings);
     options.filter = loaded.settings.filter;
     std::optional<std::uint32_t> language = loaded.settings.language;

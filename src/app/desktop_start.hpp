@@ -51,11 +51,11 @@ struct LoadedSettings {
 LoadedSettings load_player_settings(const DesktopPlaces& places);
 
 // The play window on `packs`: the player's keys, filter and language from `settings`, the
-// screenshots where `places` puts them. A failure is shown in a message box too, in the player's
+// screenshots where `places` puts them, the session recorded into `record_file` when given. A failure is shown in a message box too, in the player's
 // language when it is known. Returns the exit status.
 int open_play_window(const std::filesystem::path& packs, std::uint32_t scale,
                      const std::optional<std::filesystem::path>& save_dir, const DesktopPlaces& places,
-                     LoadedSettings settings);
+                     LoadedSettings settings, std::optional<std::filesystem::path> record_file = std::nullopt);
 
 // The start without arguments: the packs found (or, after asking, the demo packs written into
 // the user data folder) in the play window at the default scale, with the saves in the user data

@@ -59,6 +59,11 @@ Options:
   --audio [out-dir=../audio]                       check and extract the songs
   --defs-all                                       parse every sprite definition
   --decode-all                                     decode every PNG sheet
+  --replay FILE [out-prefix=../replay-frame]      play a recording headless: its trace, its last
+                                                   frame, "replay matches: N ticks" (status 0) or
+                                                   "replay diverged at tick N: ..." (status 1)
+  --record FILE (any position)                     with --play-window: the session into FILE
+  --force (any position)                           --replay a recording made on other packs
   --hd (any position)                              --game and --scene use HD art when present
   --help                                           this text
   --version                                        the version and the build's platform

@@ -32,7 +32,7 @@ constexpr Mode kModes[] = {
     {"--render-test", run_render_test}, {"--defs-all", run_defs_all}, {"--decode-all", run_decode_all},
     {"--level", run_level},             {"--levels", run_levels},     {"--scene", run_scene},
     {"--play", run_play},               {"--game", run_game},         {"--window", run_window},
-    {"--audio", run_audio},
+    {"--audio", run_audio},             {"--replay", run_replay},
 };
 
 }  // namespace
@@ -62,8 +62,16 @@ int main(int argc, char** argv) {
         print_extraction_note();
         return kExitUsage;
     }
+    if (const auto wrong = take_session_options(cl)) {
+        std::cerr << *wrong << "\n";
+        return kExitUsage;
+    }
     const auto option = cl.at(2);
     if (option == "--play-window") return run_play_window_mode(cl);
+    if (cl.record) {
+        std::cerr << "--record goes with --play-window: a recording is made of a session in the window\n";
+        return kExitUsage;
+    }
     if (option == "--entities") return run_entities(cl);
     for (const auto& arg : cl.args) {
         if (arg == "--hd") cl.hd = true;

@@ -1,16 +1,20 @@
 // "--game" and "--window": the shell booted on the pack directory and driven by a scripted
-// list of menu keys, leaving PNG frames of what it showed.
+// list of menu keys, leaving PNG frames of what it showed; "--replay": the shell driven by a
+// recording.
 #include <chrono>
 #include <functional>
 #include <iostream>
 #include <optional>
 
 #include "app/modes.hpp"
+#include "assets/digest.hpp"
 #include "assets/files.hpp"
 #include "assets/png.hpp"
 #include "raster/scale.hpp"
 #include "shell/frame_timer.hpp"
 #include "shell/game.hpp"
+#include "shell/recording.hpp"
+#include "shell/version.hpp"
 
 namespace stormrend_oathfall_pc {
 
@@ -123,6 +127,76 @@ int run_window(const CommandLine& cl) {
     std::cout << "window: state=" << state_name(game.state) << " frames=" << timer.frames << " elapsed_ms=" << elapsed
               << " max_drift_ms=" << timer.max_late_ms << " size=" << enlarged->width << "x" << enlarged->height
               << " wrote " << path << "\n";
+    return kExitOk;
+}
+
+namespace {
+
+// The window's trace of each event a replay runs, and the level loads that failed.
+class ReplayTrace final : public SessionListener {
+public:
+    explicit ReplayTrace(Game& game) : game_(game), trace_(std::cout, game) {}
+    void after_event(const SessionEvent&, const EventOutcome& outcome, const Game&) override {
+        if (outcome.stepped) trace_.step(game_);
+        if (outcome.rewound) trace_.rewind(game_);
+        if (auto report = game_.take_load_report()) std::cerr << *report << "\n";
+        trace_.changes(game_);
+    }
+
+private:
+    Game& game_;
+    SessionTrace trace_;
+};
+
+}  // namespace
+
+int run_replay(const CommandLine& cl) {
+    const auto file = cl.at(3);
+    if (!file) {
+        std::cerr << "--replay needs a recording: --replay FILE [out-prefix]\n";
+        return kExitUsage;
+    }
+    const std::string prefix = cl.text_or(4, "../replay-frame");
+    const auto bytes = read_file(std::filesystem::path(std::string(*file)));
+    if (!bytes) {
+        std::cerr << "replay: " << *file << ": " << bytes.error() << "\n";
+        return kExitUsage;
+    }
+    const auto recording =
+        parse_recording(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!recording) {
+        std::cerr << *file << ": " << recording.error().display() << "\n";
+        return kExitUsage;
+    }
+    const RecordingHeader& header = recording->header;
+    Game game(cl.dir());
+    if (header.hd) (void)game.resources.enable_hd();
+    const auto packs = pack_digest(cl.dir(), game.resources.hd());
+    if (!packs) fatal_step("the packs' digest", packs.error());
+    if (*packs != header.packs || game.resources.hd() != header.hd) {
+        const auto shown = [](std::uint64_t digest, bool hd) { return digest_hex(digest) + (hd ? " with HD art" : ""); };
+        std::cerr << "recorded with other packs: " << shown(header.packs, header.hd) << " (these are "
+                  << shown(*packs, game.resources.hd()) << ")\n";
+        if (!cl.force) return kExitUsage;
+        std::cerr << "replaying on these packs all the same (--force)\n";
+    }
+    if (header.version != program_version()) {
+        std::cerr << "note: recorded by version " << header.version << ", this is " << program_version() << "\n";
+    }
+    // No save directory: a replay changes no one's records.
+    if (auto booted = game.boot(); !booted) fatal_step("boot", booted.error().display());
+    start_from_header(game, header);
+
+    ReplayTrace trace(game);
+    Replayer replayer(game, *recording);
+    replayer.listen(&trace);
+    const ReplayResult result = replayer.play_all();
+    write_frame(draw_frame(game), prefix + ".png", "write replay frame");
+    if (result.diverged_at) {
+        std::cout << "replay diverged at tick " << *result.diverged_at << ": " << result.difference << "\n";
+        return 1;
+    }
+    std::cout << "replay matches: " << result.ticks << " ticks\n";
     return kExitOk;
 }
 

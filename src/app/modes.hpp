@@ -18,5 +18,6 @@ int run_play(const CommandLine& cl);              // "--play"
 int run_game(const CommandLine& cl);              // "--game"
 int run_window(const CommandLine& cl);            // "--window"
 int run_audio(const CommandLine& cl);             // "--audio"
+int run_replay(const CommandLine& cl);            // "--replay"
 
 }  // namespace stormrend_oathfall_pc

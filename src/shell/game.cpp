@@ -136,23 +136,22 @@ RpResult<void> Game::boot() {
     title_font = Font::from_sprite_set(std::move(*titles));
 
     boot_step = 5;
-    sound_setting = kSoundOn;
+    SaveData loaded_save = save;
+    std::uint8_t sound = kSoundOn;
     if (save_dir) {
         if (auto bytes = RecordStore::read_all(*save_dir, kSaveStore)) {
-            if (auto loaded = SaveData::from_bytes(*bytes)) save = *loaded;
+            if (auto loaded = SaveData::from_bytes(*bytes)) loaded_save = *loaded;
         }
         if (auto settings = RecordStore::read_all(*save_dir, kSettingsStore); settings && !settings->empty()) {
-            sound_setting = (*settings)[0] != 0 ? kSoundOn : kSoundOff;
+            sound = (*settings)[0] != 0 ? kSoundOn : kSoundOff;
         }
-        if (sound_setting == kSoundOff) audio.set_enabled(false);
     }
 
     boot_step = 6;
     auto menu_bytes = resources.chunk(ids::kMenu);
     if (!menu_bytes) return std::unexpected(menu_bytes.error());
     menu = Menu::from_chunk(*menu_bytes);
-    progress = save[save_index::kLevel];
-    menu->apply_progress(progress);
+    adopt_records(loaded_save, sound);
     chosen_level = 0;
     menu->cursor = 0;
     menu->back_stack.clear();
@@ -160,6 +159,14 @@ RpResult<void> Game::boot() {
     boot_step = 7;
     state = State::LanguageSelect;
     return {};
+}
+
+void Game::adopt_records(const SaveData& records, std::uint8_t sound) {
+    save = records;
+    sound_setting = sound;
+    audio.set_enabled(sound != kSoundOff);
+    progress = save[save_index::kLevel];
+    if (menu) menu->apply_progress(progress);
 }
 
 bool Game::load_language(std::uint32_t index) {

@@ -85,6 +85,9 @@ public:
     // Loads strings, fonts, art, saves and the menu; ends in LanguageSelect. The first failed
     // load ends boot with its error.
     RpResult<void> boot();
+    // The progress record and the sound setting the shell starts from, as boot reads them from
+    // the save directory (a recording's header hands them to a replay).
+    void adopt_records(const SaveData& records, std::uint8_t sound);
     // One menu key code (0..6); anything else is ignored.
     void update(std::uint8_t key);
     // Advances the transition counters and delays by `ms` milliseconds.

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <limits>
 
+#include "assets/digest.hpp"
 #include "assets/png.hpp"
+#include "shell/version.hpp"
 
 namespace stormrend_oathfall_pc {
 
@@ -161,25 +163,7 @@ EventOutcome App::apply(const SessionEvent& event) {
     return outcome;
 }
 
-namespace {
-
-class TraceEvents final : public GameplayObserver {
-public:
-    explicit TraceEvents(std::ostream& out) : out_(out) {}
-    void event(std::string_view line) override { out_ << "level: " << line << "\n"; }
-
-private:
-    std::ostream& out_;
-};
-
-}  // namespace
-
-void App::trace_to(std::ostream& out) {
-    trace_ = &out;
-    trace_events_ = std::make_unique<TraceEvents>(out);
-    game->level_observer = trace_events_.get();
-    if (game->gameplay) game->gameplay->set_observer(trace_events_.get());
-}
+void App::trace_to(std::ostream& out) { trace_ = std::make_unique<SessionTrace>(out, *game); }
 
 void App::after_input() {
     if (auto report = game->take_load_report()) err_ << *report << "\n";
@@ -194,42 +178,15 @@ void App::after_input() {
         focus_paused = false;
         game->audio.set_paused(false);
     }
-    if (!trace_) return;
-    if (traced_state_ != game->state) {
-        traced_state_ = game->state;
-        *trace_ << "state: " << state_name(game->state) << "\n";
-    }
-    // What scripted runs wait for before their next key: the main menu taking keys once its
-    // transition is over, and the pause menu's line.
-    const bool menu_ready = game->main_menu_takes_keys();
-    if (menu_ready && !traced_menu_ready_) *trace_ << "menu: takes keys\n";
-    traced_menu_ready_ = menu_ready;
-    std::string pause = game->pause_menu_text();
-    if (pause != traced_pause_) {
-        *trace_ << "pause: " << (pause.empty() ? std::string_view("closed") : std::string_view(pause)) << "\n";
-        traced_pause_ = std::move(pause);
-    }
-    if (traced_notice_ != game->notice()) {
-        traced_notice_ = game->notice();
-        *trace_ << "notice: " << (traced_notice_.empty() ? std::string_view("none") : std::string_view(traced_notice_))
-                << "\n";
-    }
+    if (trace_) trace_->changes(*game);
 }
 
 void App::trace_step() {
-    if (!trace_ || !game->gameplay) return;
-    const LevelState& level = game->gameplay->view();
-    const Player& p = level.player;
-    *trace_ << "step: x=" << p.x << " y=" << p.y << " action=" << p.state << " weapon=" << p.weapon
-            << " health=" << p.health << "/" << p.health_max << " magic=" << level.magic << "/" << level.magic_max
-            << " kills=" << level.kills << " orbs=" << level.orb_count << "\n";
+    if (trace_) trace_->step(*game);
 }
 
 void App::trace_rewind() {
-    if (!trace_ || !game->gameplay) return;
-    const Player& p = game->gameplay->view().player;
-    *trace_ << "rewind: x=" << p.x << " y=" << p.y << " action=" << p.state
-            << " kept=" << game->level_history().kept() << "\n";
+    if (trace_) trace_->rewind(*game);
 }
 
 void App::game_key_pressed(GameKey key) {
@@ -483,6 +440,16 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
         if (report_failure) report_failure({kind, std::move(line)});
         return status;
     };
+    // The recording is opened first: a file that cannot be written stops the run before a window
+    // opens. Binary, so that a recording made on Windows has the same bytes as one made elsewhere.
+    std::ofstream record_out;
+    if (options.record_file) {
+        record_out.open(*options.record_file, std::ios::binary | std::ios::trunc);
+        if (!record_out) {
+            err << "record: cannot write " << options.record_file->string() << "\n";
+            return 2;
+        }
+    }
     auto game = std::make_unique<Game>(directory);
     if (save_dir) game->set_save_dir(*save_dir);
     game->save_warnings = &err;
@@ -490,6 +457,19 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
     if (auto booted = game->boot(); !booted) {
         return failed(PlayFailureKind::Boot, "boot failed: " + booted.error().display(), 1);
     }
+    std::optional<RecordingWriter> recorder;
+    if (options.record_file) {
+        const auto packs = pack_digest(directory, game->resources.hd());
+        if (!packs) return failed(PlayFailureKind::Boot, "boot failed: the packs' digest: " + packs.error(), 1);
+        recorder.emplace(record_out, RecordingHeader{.version = std::string(program_version()),
+                                                     .packs = *packs,
+                                                     .hd = game->resources.hd(),
+                                                     .scale = std::max<std::uint32_t>(scale, 1),
+                                                     .filter = std::string(filter_name(options.filter)),
+                                                     .save = game->save,
+                                                     .sound = game->sound_setting});
+    }
+    const auto record_path = options.record_file;
     auto loop = create_loop();
     if (!loop) return failed(PlayFailureKind::Window, "event loop failed: " + loop.error(), 1);
     // A window needs at least one pixel each way: scale 0 is taken as 1.
@@ -498,8 +478,18 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
     if (const char* trace = std::getenv("STORMREND_TRACE"); trace && *trace && std::string_view(trace) != "0") {
         app.trace_to(err);
     }
+    if (recorder) app.listen(&*recorder);
     (void)(*loop)->run(app);  // an error that ends the loop early is not reported
     app.game->save_before_close();
+    if (recorder) {
+        app.listen(nullptr);
+        recorder->finish(*app.game);
+        if (recorder->failed()) {
+            err << "record: writing " << record_path->string() << " failed\n";
+        } else {
+            err << "recorded " << recorder->ticks() << " ticks into " << record_path->string() << "\n";
+        }
+    }
     if (app.fatal_error) return failed(PlayFailureKind::Stopped, *app.fatal_error, 101);
     // The window never showed the game: that is no normal end.
     if (app.window_failure) {

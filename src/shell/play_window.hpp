@@ -16,6 +16,7 @@
 #include "raster/output.hpp"
 #include "shell/game.hpp"
 #include "shell/key_bindings.hpp"
+#include "shell/recording.hpp"
 #include "shell/session.hpp"
 #include "shell/window.hpp"
 
@@ -52,6 +53,8 @@ struct PlayOptions {
     std::function<void(std::uint32_t)> remember_language;
     // Told once why a run that ends with a failure status failed.
     std::function<void(const PlayFailure&)> report_failure;
+    // Where the session is written as it is played ("--record"); nothing: it is not.
+    std::optional<std::filesystem::path> record_file;
 };
 
 class App : public ApplicationHandler {
@@ -127,13 +130,8 @@ private:
     Session session_;
     SessionListener* listener_ = nullptr;
     std::ostream& err_;
-    std::ostream* trace_ = nullptr;
-    std::unique_ptr<GameplayObserver> trace_events_;
-    std::optional<State> traced_state_;
-    bool traced_menu_ready_ = false;
-    std::string traced_pause_;  // empty while the pause menu is closed
+    std::unique_ptr<SessionTrace> trace_;
     std::optional<std::uint32_t> told_language_;
-    std::string traced_notice_;
     bool told_no_save_dir_ = false;
     std::function<Instant()> now_;
     Framebuffer frame_;  // drawn into on every redraw
@@ -146,8 +144,9 @@ namespace play_window {
 
 // Boots the shell and runs the window until it closes; what a running level has earned is saved
 // then. Returns the process exit status: 0 after the window closed, 1 when boot, the event
-// loop, the window or its surface failed, 101 when the client size could not be read. A scale of 0 opens the window at
-// scale 1. With STORMREND_TRACE set (and not "0") the run is traced to `err`.
+// loop, the window or its surface failed, 101 when the client size could not be read, 2 when the
+// recording cannot be written. A scale of 0 opens the window at scale 1. With STORMREND_TRACE set
+// (and not "0") the run is traced to `err`.
 int run(const std::filesystem::path& directory, std::uint32_t scale,
         const std::optional<std::filesystem::path>& save_dir, const EventLoopFactory& create_loop,
         std::ostream& err, PlayOptions options = {});

@@ -61,4 +61,65 @@ std::uint32_t Session::draw_seed() {
     return seed;
 }
 
+namespace {
+
+class TraceEvents final : public GameplayObserver {
+public:
+    explicit TraceEvents(std::ostream& out) : out_(out) {}
+    void event(std::string_view line) override { out_ << "level: " << line << "\n"; }
+
+private:
+    std::ostream& out_;
+};
+
+}  // namespace
+
+SessionTrace::SessionTrace(std::ostream& out, Game& game)
+    : out_(out), game_(game), level_events_(std::make_unique<TraceEvents>(out)) {
+    game_.level_observer = level_events_.get();
+    if (game_.gameplay) game_.gameplay->set_observer(level_events_.get());
+}
+
+SessionTrace::~SessionTrace() {
+    if (game_.level_observer == level_events_.get()) game_.level_observer = nullptr;
+    if (game_.gameplay) game_.gameplay->set_observer(nullptr);
+}
+
+void SessionTrace::step(const Game& game) {
+    if (!game.gameplay) return;
+    const LevelState& level = game.gameplay->view();
+    const Player& p = level.player;
+    out_ << "step: x=" << p.x << " y=" << p.y << " action=" << p.state << " weapon=" << p.weapon
+         << " health=" << p.health << "/" << p.health_max << " magic=" << level.magic << "/" << level.magic_max
+         << " kills=" << level.kills << " orbs=" << level.orb_count << "\n";
+}
+
+void SessionTrace::rewind(const Game& game) {
+    if (!game.gameplay) return;
+    const Player& p = game.gameplay->view().player;
+    out_ << "rewind: x=" << p.x << " y=" << p.y << " action=" << p.state << " kept=" << game.level_history().kept()
+         << "\n";
+}
+
+void SessionTrace::changes(const Game& game) {
+    if (state_ != game.state) {
+        state_ = game.state;
+        out_ << "state: " << state_name(game.state) << "\n";
+    }
+    // What scripted runs wait for before their next key: the main menu taking keys once its
+    // transition is over, and the pause menu's line.
+    const bool menu_ready = game.main_menu_takes_keys();
+    if (menu_ready && !menu_ready_) out_ << "menu: takes keys\n";
+    menu_ready_ = menu_ready;
+    std::string pause = game.pause_menu_text();
+    if (pause != pause_) {
+        out_ << "pause: " << (pause.empty() ? std::string_view("closed") : std::string_view(pause)) << "\n";
+        pause_ = std::move(pause);
+    }
+    if (notice_ != game.notice()) {
+        notice_ = game.notice();
+        out_ << "notice: " << (notice_.empty() ? std::string_view("none") : std::string_view(notice_)) << "\n";
+    }
+}
+
 }  // namespace stormrend_oathfall_pc

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
+#include <ostream>
+#include <string>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -94,6 +97,34 @@ private:
     Game& game_;
     std::optional<std::span<const std::uint32_t>> given_seeds_;
     EventOutcome* current_ = nullptr;
+};
+
+// The diagnostic trace of a session, one line per change: "state: ...", "menu: takes keys",
+// "pause: ...", "notice: ...", a "step: ..." line after each level step, a "rewind: ..." line
+// after each tick that took it back, and the level's own events ("level: ..."). The window writes it with STORMREND_TRACE set; "--replay" always.
+class SessionTrace {
+public:
+    // Hands the shell's levels an observer that writes their events.
+    SessionTrace(std::ostream& out, Game& game);
+    ~SessionTrace();
+    SessionTrace(const SessionTrace&) = delete;
+    SessionTrace& operator=(const SessionTrace&) = delete;
+
+    // The level step just run.
+    void step(const Game& game);
+    // The level just taken back.
+    void rewind(const Game& game);
+    // What changed in the shell since the last call.
+    void changes(const Game& game);
+
+private:
+    std::ostream& out_;
+    Game& game_;
+    std::unique_ptr<GameplayObserver> level_events_;
+    std::optional<State> state_;
+    bool menu_ready_ = false;
+    std::string pause_;  // empty while the pause menu is closed
+    std::string notice_;
 };
 
 }  // namespace stormrend_oathfall_pc

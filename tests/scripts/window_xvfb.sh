@@ -4,7 +4,8 @@
 # and centred; then the first level: started from the menu, walked, struck, jumped, rewound with
 # Backspace held, quick-saved and quick-loaded (F5, F9), paused, left
 # for the main menu through the pause menu, with the progress in the save directory; closing the
-# window ends the program with status 0.
+# window ends the program with status 0; the session, recorded with "--record", replays headless
+# ("--replay") to the same end with the same trace.
 # Arguments: the game executable, the source directory, the build directory.
 # Exit status 77 (skipped) when a tool is missing, or, after every other check passed, when the
 # first level cannot be loaded from the packs.
@@ -69,7 +70,9 @@ xvfb_start "$work" "${screen_w}x${screen_h}" || fail "no X server"
 # The trace puts the shell's states, the menus' readiness, the level's steps and its events on
 # standard error.
 trace_file=$work/game.err
-STORMREND_TRACE=1 SDL_VIDEODRIVER=x11 "$exe" "$packs" --play-window "$scale" "$work/saves" 2>"$work/game.err" &
+# The session is recorded as it is played, and replayed headless after the window closes.
+STORMREND_TRACE=1 SDL_VIDEODRIVER=x11 "$exe" "$packs" --play-window "$scale" "$work/saves" --record "$work/session.rec" \
+  2>"$work/game.err" &
 game_pid=$!
 wid=$(find_window "Stormrend: Oathfall (PC port)" 60 "$game_pid") ||
   fail "no window titled 'Stormrend: Oathfall (PC port)' (the game is $(kill -0 "$game_pid" 2>/dev/null && echo running || echo gone))"
@@ -293,6 +296,20 @@ game_pid=""
 # The sound prompt's end saved progress into the save directory.
 [[ -f $work/saves/2/1 ]] || fail "no save written"
 echo "window_xvfb: closed with status 0"
+
+# The recording replays headless to the same end, step for step; the seed in the environment is
+# another one, and the recording's own seeds win.
+ticks=$(tr -d '\r' <"$work/game.err" | sed -n "s|^recorded \([0-9]*\) ticks into $work/session.rec\$|\1|p")
+[[ -n $ticks ]] || fail "the window did not report its recording"
+replay_status=0
+STORMREND_SEED=1 "$exe" "$packs" --replay "$work/session.rec" "$work/replay" >"$work/replay.out" 2>"$work/replay.err" ||
+  replay_status=$?
+[[ $replay_status == 0 && $(tail -1 "$work/replay.out") == "replay matches: $ticks ticks" ]] ||
+  fail "--replay ended with status $replay_status, saying: $(tail -1 "$work/replay.out") $(cat "$work/replay.err")"
+trace_of() { tr -d '\r' <"$1" | grep -E '^(state|pause|step|rewind|level): ' || true; }
+diff <(trace_of "$work/game.err") <(trace_of "$work/replay.out") >"$work/trace.diff" ||
+  fail "the replay's trace differs from the window's: $(head -20 "$work/trace.diff")"
+echo "window_xvfb: the recording of $ticks ticks replays headless: $(tail -1 "$work/replay.out"), the same trace"
 if [[ -n $level_skipped ]]; then
   echo "window_xvfb: SKIPPED the level walk: the first level cannot be loaded from these packs ($level_skipped)" >&2
   exit 77
