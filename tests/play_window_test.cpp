@@ -754,7 +754,8 @@ TEST(PlayWindow, ASessionRecordedInTheWindowReplaysToTheSameEnd) {
         auto game = std::make_unique<Game>(packs.path(), [] { return nullptr; });
         if (auto booted = game->boot(); !booted) ADD_FAILURE() << booted.error().display();
         start_from_header(*game, r.header);
-        Replayer replayer(*game, r);
+        Session session(*game);
+        Replayer replayer(session, r);
         const ReplayResult result = replayer.play_all();
         return std::pair(result, session_check(*game));
     };

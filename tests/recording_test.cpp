@@ -91,7 +91,8 @@ TEST(Recording, CheckDifferenceNamesTheFieldsThatWentAnotherWay) {
 }
 
 // "--replay" through the executable: fifty ticks on the language list hold; a check that says
-// otherwise diverges with status 1; other packs stop the replay unless "--force" is given.
+// otherwise diverges with status 1; other packs stop the replay unless "--force" is given; a pipe
+// or a damaged file is refused.
 TEST(Recording, ReplayModeMatchesDivergesAndKnowsItsPacks) {
     TempDir dir;
     const auto packs = dir / "packs";
@@ -135,6 +136,12 @@ TEST(Recording, ReplayModeMatchesDivergesAndKnowsItsPacks) {
     const auto forced = run(foreign, {"--force"});
     EXPECT_EQ(forced.status, 0) << forced.err;
     EXPECT_TRUE(forced.out.ends_with("replay matches: 50 ticks\n")) << forced.out;
+
+    // A pipe is refused at once rather than waited on.
+    make_fifo(dir / "pipe.rec");
+    const auto pipe = run((dir / "pipe.rec").string());
+    EXPECT_EQ(pipe.status, 2);
+    EXPECT_TRUE(pipe.err.starts_with("replay: " + (dir / "pipe.rec").string() + ": ")) << pipe.err;
 
     const auto cut = run(write("cut.rec", header_text(*digest) + "tick 50 0 0 none\n"));
     EXPECT_EQ(cut.status, 2);

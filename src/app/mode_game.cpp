@@ -157,7 +157,7 @@ int run_replay(const CommandLine& cl) {
         return kExitUsage;
     }
     const std::string prefix = cl.text_or(4, "../replay-frame");
-    const auto bytes = read_file(std::filesystem::path(std::string(*file)));
+    const auto bytes = read_regular_file(std::filesystem::path(std::string(*file)), kRecordingMaxBytes);
     if (!bytes) {
         std::cerr << "replay: " << *file << ": " << bytes.error() << "\n";
         return kExitUsage;
@@ -188,7 +188,8 @@ int run_replay(const CommandLine& cl) {
     start_from_header(game, header);
 
     ReplayTrace trace(game);
-    Replayer replayer(game, *recording);
+    Session session(game);
+    Replayer replayer(session, *recording);
     replayer.listen(&trace);
     const ReplayResult result = replayer.play_all();
     write_frame(draw_frame(game), prefix + ".png", "write replay frame");

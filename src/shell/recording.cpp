@@ -448,7 +448,7 @@ void start_from_header(Game& game, const RecordingHeader& header) {
     game.adopt_records(header.save, header.sound);
 }
 
-Replayer::Replayer(Game& game, const Recording& recording) : session_(game), recording_(recording) {
+Replayer::Replayer(Session& session, const Recording& recording) : session_(session), recording_(recording) {
     for (const auto& item : recording.items) {
         if (const auto* seed = std::get_if<SeedLine>(&item)) seeds_.push_back(seed->seed);
     }

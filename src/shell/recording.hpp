@@ -44,6 +44,8 @@ inline constexpr std::uint64_t kCheckTicks = 25;
 // file would hold a replay for minutes; nothing real is that long).
 inline constexpr std::size_t kRecordingMaxLine = 1024;
 inline constexpr std::uint64_t kRecordingMaxTicks = 25ull * 60 * 60 * 24;
+// The largest file read: a day of busy play (an input change every tick) is about 60 MB.
+inline constexpr std::size_t kRecordingMaxBytes = std::size_t{128} << 20;
 
 struct RecordingHeader {
     std::string version;
@@ -148,12 +150,12 @@ struct ReplayResult {
     std::string difference;
 };
 
-// Plays a recording through a booted shell set up by start_from_header, checking it as it goes;
-// it stops at the first divergence. While it lives, the levels the shell starts take the
-// recording's seeds.
+// Plays a recording through the session of a booted shell set up by start_from_header, checking
+// it as it goes; it stops at the first divergence. The levels the shell starts in it take the
+// recording's seeds. (A player who takes over plays on through the same session.)
 class Replayer {
 public:
-    Replayer(Game& game, const Recording& recording);
+    Replayer(Session& session, const Recording& recording);
     // Runs the events up to and with the next tick (headless, at once; in the window, one a tick).
     // False when the recording is over or diverged.
     bool play_tick();
@@ -168,7 +170,7 @@ private:
     void diverge(std::uint64_t tick, std::string what);
     void finish();
 
-    Session session_;
+    Session& session_;
     const Recording& recording_;
     SessionListener* listener_ = nullptr;
     std::vector<std::uint32_t> seeds_;
