@@ -22,18 +22,6 @@ namespace {
 
 constexpr int kMaxSettleTicks = 200;
 
-std::optional<std::uint8_t> menu_key_named(std::string_view item) {
-    static constexpr std::pair<std::string_view, std::uint8_t> kNames[] = {
-        {"up", menu_key::kUp},         {"down", menu_key::kDown}, {"left", menu_key::kLeft},
-        {"right", menu_key::kRight},   {"select", menu_key::kSelect}, {"exit", menu_key::kExit},
-        {"attack", menu_key::kAttack},
-    };
-    for (const auto& [name, code] : kNames) {
-        if (item == name) return code;
-    }
-    return std::nullopt;
-}
-
 // Settled: the main menu with its transition over, or a state that waits for the player.
 bool settled(const Game& game) {
     return (game.state == State::MainMenu && game.trans_level_a == 0 && game.trans_level_b == 0) ||
@@ -52,7 +40,7 @@ void replay_keys(Game& game, std::string_view keys, const std::function<void()>&
         if (item == "tick") {
             game.tick(kTickMs);
             after_step();
-        } else if (const auto key = menu_key_named(item)) {
+        } else if (const auto key = menu_key_from_word(item)) {
             game.update(*key);
             if (auto report = game.take_load_report()) std::cerr << *report << "\n";
             after_step();
