@@ -707,15 +707,17 @@ TEST(PlayWindow, EveryChangeToTheShellPassesThroughOneDoor) {
 }
 
 // A session played in the window from boot (menus, a level walked and swung in, the focus lost,
-// the music key, the pause menu left) is written as it is played; the file read back replays on a
-// fresh shell to the same checks and the same level state. The same file with one walk turned
+// the music key, the pause menu left, a quick save, a rewind and a quick load) is written as it is
+// played; the file read back replays on a fresh shell without a save directory to the same checks
+// and the same level state. The same file with one walk turned
 // round diverges at the first check after it, naming the player's place.
 TEST(PlayWindow, ASessionRecordedInTheWindowReplaysToTheSameEnd) {
-    TempDir packs;
+    TempDir packs, saves;
     std::ostringstream file;
     std::string recorded_end;
     {
         Rig rig(3, true, level_game(packs, false));
+        rig.game().set_save_dir(saves.path());
         RecordingHeader header{.version = "test", .packs = 7, .scale = 3, .filter = "auto",
                                .save = rig.game().save, .sound = rig.game().sound_setting};
         RecordingWriter writer(file, header);
@@ -736,9 +738,21 @@ TEST(PlayWindow, ASessionRecordedInTheWindowReplaysToTheSameEnd) {
         rig.press(Key::Escape);  // the pause menu closes
         rig.key(Key::Left, true);
         for (int i = 0; i < 20; ++i) rig.next_tick();
+        rig.key(Key::Left, false);
+        rig.press(Key::F5);
+        rig.key(Key::Right, true);
+        for (int i = 0; i < 10; ++i) rig.next_tick();
+        rig.key(Key::Right, false);
+        rig.key(Key::Backspace, true);
+        for (int i = 0; i < 3; ++i) rig.next_tick();
+        rig.key(Key::Backspace, false);
+        for (int i = 0; i < 4; ++i) rig.next_tick();
+        rig.press(Key::F9);
+        EXPECT_EQ(rig.game().notice(), "Quick save loaded");
+        for (int i = 0; i < 6; ++i) rig.next_tick();
         writer.finish(rig.game());
         rig.app.listen(nullptr);
-        EXPECT_EQ(writer.ticks(), 75u + 30 + 12 + 20);
+        EXPECT_EQ(writer.ticks(), 75u + 30 + 12 + 20 + 10 + 3 + 4 + 6);
         recorded_end = session_check(rig.game());
     }
     const std::string text = file.str();
@@ -747,6 +761,8 @@ TEST(PlayWindow, ASessionRecordedInTheWindowReplaysToTheSameEnd) {
     EXPECT_EQ(recording->header.save, SaveData{});
     EXPECT_NE(text.find("key select\nseed "), std::string::npos) << text;  // the level's seed, after its key
     EXPECT_NE(text.find("\nfocus-lost\nmusic\nkey exit\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nrewind 3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nquick-load "), std::string::npos) << text;
     // The first walking tick carries the arrow's press; the rest of the walk is one line up to the check.
     EXPECT_NE(text.find("tick 1 1 0 right\ntick 24 1 0 none\ncheck 100 state=Playing"), std::string::npos) << text;
 
@@ -761,7 +777,7 @@ TEST(PlayWindow, ASessionRecordedInTheWindowReplaysToTheSameEnd) {
     };
     const auto [same, same_end] = replay(*recording);
     EXPECT_FALSE(same.diverged_at) << same.difference;
-    EXPECT_EQ(same.ticks, 137u);
+    EXPECT_EQ(same.ticks, 160u);
     EXPECT_EQ(same_end, recorded_end);
 
     std::string turned = text;
