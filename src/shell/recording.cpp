@@ -117,9 +117,9 @@ public:
                     if (!part->starts_with("| ")) return fail("a line of a quick save starts with \"| \"");
                     save_text.append(part->substr(2)).push_back('\n');
                 }
-                auto save = parse_quick_save(save_text);
-                if (!save) return fail_at(at, "the quick save is damaged: " + save.error().detail);
-                item = QuickLoadEvent{std::move(*save)};
+                if (auto save = parse_quick_save(save_text); !save)
+                    return fail_at(at, "the quick save is damaged: " + save.error().detail);
+                item = QuickLoadEvent{std::move(save_text)};
                 rec.items.push_back(std::move(item));
                 rec.item_lines.push_back(at);
                 after_event = true;
@@ -408,8 +408,11 @@ void RecordingWriter::after_event(const SessionEvent& event, const EventOutcome&
         } else if (std::holds_alternative<MusicToggleEvent>(event)) {
             out_ << "music\n";
         } else if (const auto* load = std::get_if<QuickLoadEvent>(&event)) {
-            const std::string text = quick_save_text(load->save);
-            out_ << "quick-load " << std::count(text.begin(), text.end(), '\n') << '\n';
+            // A text that is no quick save changed nothing but the notice shown: it is left out.
+            // A quick save is written as this program writes it (its lines and checksum).
+            const auto save = parse_quick_save(load->text);
+            const std::string text = save ? quick_save_text(*save) : std::string();
+            if (save) out_ << "quick-load " << std::count(text.begin(), text.end(), '\n') << '\n';
             for (std::size_t at = 0; at < text.size();) {
                 const std::size_t end = std::min(text.find('\n', at), text.size());
                 out_ << "| " << std::string_view(text).substr(at, end - at) << '\n';
