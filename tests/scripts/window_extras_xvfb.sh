@@ -71,6 +71,7 @@ stop_game() {
   wait "$game_pid" || status=$?
   game_pid=""
   [[ $status == 0 ]] || fail "the game ended with status $status"
+  wait_until 20 window_gone "$wid" || fail "the window stayed after the game ended"
 }
 shot() { import -window root -crop "${win_w}x${win_h}+${wx}+${wy}" +repage "$1"; }
 other_window_shown() { [[ -n $(xdotool search --classname '^other$' 2>/dev/null) ]]; }

@@ -321,6 +321,7 @@ PY
   else
     wait "$app_pid"; status=$?
     [[ $status == 0 ]] && ok "$side: closed with exit status 0" || fail "$side: closed with exit status $status: $(lines "$dir/$side.err" | grep -v '^step: ' | head -5)"
+    wait_until 20 window_gone "$id" || fail "$side: the window stayed after the program ended"
   fi
   app_pid=
 }

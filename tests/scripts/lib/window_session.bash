@@ -25,6 +25,11 @@ xvfb_start() {
 
 # ended PID: the process has ended.
 ended() { ! kill -0 "$1" 2>/dev/null; }
+# window_gone ID: the server no longer has the window. A program's windows go when the server
+# has handled its closed connection, which on a busy machine may be well after the process has
+# ended: a program started again meanwhile would have its search find the old window, gone by
+# the time it is used. Wait for this after a program ends and before the next one looks.
+window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
 
 xvfb_stop() {
   [[ -n $xvfb_pid ]] || return 0
