@@ -210,7 +210,12 @@ TEST(Audio, ANewSongStopsTheOldThreadFirstAndTheEndStopsTheLast) {
         ASSERT_TRUE(wait_for([&] { return recording->size() >= 6; }));
         ASSERT_TRUE(audio.play_midi(2, song_file(70, 2, 1), true));
         EXPECT_EQ(audio.current_song(), 2u);
-        ASSERT_TRUE(wait_for([&] { return recording->size() >= 20; }));
+        // Counted by the second song's own notes: on a busy machine the first may have sent any
+        // number of messages before the switch.
+        ASSERT_TRUE(wait_for([&] {
+            const auto sent = recording->msgs();
+            return std::count_if(sent.begin(), sent.end(), [](auto m) { return key_of(m) == 70; }) >= 6;
+        }));
         EXPECT_EQ(recording->max_open(), 1);
         EXPECT_EQ(recording->closes(), 1);
         // Every message of the first song comes before the first of the second.
