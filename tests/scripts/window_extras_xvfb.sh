@@ -60,7 +60,7 @@ start_game() {  # $1: log name
   STORMREND_VIRTUAL_PAD=$pad STORMREND_TRACE=1 SDL_VIDEODRIVER=x11 \
     "$exe" "$packs" --play-window 3 "$work/saves" >"$work/$1.out" 2>"$work/game.err" &
   game_pid=$!
-  wid=$(find_window "Stormrend: Oathfall (PC port)" 60 "$game_pid") || fail "no window (the game is $(ended "$game_pid" && echo gone || echo running))"
+  wid=$(game_window "$game_pid" 60) || fail "no window (the game is $(ended "$game_pid" && echo gone || echo running))"
   xdotool windowfocus --sync "$wid"
   read -r wx wy _ _ < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y, 0, 0}')
 }

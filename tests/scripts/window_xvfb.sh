@@ -74,7 +74,7 @@ trace_file=$work/game.err
 STORMREND_TRACE=1 SDL_VIDEODRIVER=x11 "$exe" "$packs" --play-window "$scale" "$work/saves" --record "$work/session.rec" \
   2>"$work/game.err" &
 game_pid=$!
-wid=$(find_window "Stormrend: Oathfall (PC port)" 60 "$game_pid") ||
+wid=$(game_window "$game_pid" 60) ||
   fail "no window titled 'Stormrend: Oathfall (PC port)' (the game is $(kill -0 "$game_pid" 2>/dev/null && echo running || echo gone))"
 if ((hd)); then
   grep -qx "HD art enabled: rendering at 960x1280 from hd/ sheets" "$work/game.err" || fail "no HD line"

@@ -64,6 +64,14 @@ find_window() {
   done
 }
 
+# game_window PID SECONDS: prints the id of the game's play window once its trace has begun. The
+# first window SDL shows may be replaced by another of the same title while it sets up its
+# renderer; the trace's first line comes with the first tick, after that. Needs `trace_file`.
+game_window() {
+  wait_trace 0 "$2" -E '^state: ' || return 1
+  find_window "Stormrend: Oathfall (PC port)" "$2" "$1"
+}
+
 # ---- The game's trace
 
 # The trace's lines so far (without the carriage returns of a Windows build).
