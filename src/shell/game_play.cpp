@@ -14,9 +14,6 @@ namespace {
 
 // A level that leads to this index or beyond was the last one.
 constexpr std::uint32_t kLevelsInGame = 10;
-// The save is outside input: what it hands the player is kept where the level's sums cannot
-// overflow. Ten levels give ten upgrades of each kind, and weapon levels stay in single digits.
-constexpr std::int32_t kMostCarried = 1000;
 // Save bit L marks the health upgrade of level L as taken, bit 10 + L its magic upgrade.
 constexpr std::uint32_t kMagicUpgradeBitOffset = 10;
 
@@ -61,6 +58,7 @@ void Game::enter_playing() {
 
 CarriedProgress Game::carried_progress(std::uint32_t level_number) const {
     const std::int32_t taken = save[save_index::kUpgradesTaken];
+    // The save is outside input: what it hands the player is kept within kMostCarried.
     const auto carried = [&](std::size_t index) { return std::clamp(save[index], 0, kMostCarried); };
     return CarriedProgress{
         .weapon_level_0 = carried(save_index::kWeaponLevel0),

@@ -169,6 +169,9 @@ std::expected<QuickSave, QuickSaveError> parse_quick_save(std::string_view text)
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (!parse_number((*carried)[i], values[i])) return bad("a carried value that is not a number");
     }
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (values[i] < 0 || values[i] > kMostCarried) return bad("a carried count out of range");
+    }
     if (values[8] < 0 || values[8] > 1 || values[9] < 0 || values[9] > 1) return bad("a taken flag other than 0 or 1");
     save.start.carried = {values[0], values[1], values[2], values[3], values[4],
                           values[5], values[6], values[7], values[8] == 1, values[9] == 1};

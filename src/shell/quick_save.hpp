@@ -37,6 +37,11 @@ inline constexpr std::size_t kQuickSaveMaxInputs = 25 * 60 * 60 * 24;
 // The largest file that can hold them: every input a run of its own, of at most 24 bytes a line.
 inline constexpr std::size_t kQuickSaveMaxBytes = kQuickSaveMaxInputs * 24 + 4096;
 
+// The most of any count a level is handed from the saved progress (a save and a quick save are
+// outside input): where the level's sums cannot overflow. Ten levels give ten upgrades of each
+// kind, and weapon levels stay in single digits.
+inline constexpr std::int32_t kMostCarried = 1000;
+
 // How a running level began: enough to load it again exactly as it started.
 struct LevelStart {
     std::uint32_t level_id = 0;
