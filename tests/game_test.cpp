@@ -634,12 +634,3 @@ TEST(GameDraw, HdFramesUseTheLargeSheets) {
     EXPECT_TRUE(differs);
 }
 
-// Not a test: writes the fixture pack directory for the window script when it has no demo
-// packs (tests/scripts/window_xvfb.sh runs it with STORMREND_SHELL_FIXTURE_OUT set).
-TEST(ShellFixture, DISABLED_WriteForWindowScript) {
-    const char* out = std::getenv("STORMREND_SHELL_FIXTURE_OUT");
-    if (!out) GTEST_SKIP() << "STORMREND_SHELL_FIXTURE_OUT not set";
-    fs::create_directories(out);
-    write_shell_fixture(out);
-    EXPECT_TRUE(fs::exists(fs::path(out) / "RP1"));
-}

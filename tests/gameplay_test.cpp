@@ -263,7 +263,8 @@ TEST(GameplayGate, AnUpgradeGrowsTheMaximumInStepsOfThree) {
     }
     EXPECT_EQ(count, 64);
     EXPECT_EQ(run.view().player.health_max, 1216);
-    EXPECT_LE(run.view().player.health, 1216);
+    // A 64th of the maximum a step fills the bar from 700 before the maximum stops growing.
+    EXPECT_EQ(run.view().player.health, 1216);
 
     // A magic upgrade ends with a full bar.
     arrange(run).magic_upgrades = 1;

@@ -512,11 +512,11 @@ TEST(PlayWindow, TheLanguageIsRememberedOnceTheListIsLeft) {
     EXPECT_EQ(told.size(), 1u) << "the same language is not told again";
 }
 
-TEST(PlayWindow, ClosingTheWindowMidLevelSavesTheRun) {
-    TempDir packs, saves;
-    (void)level_game(packs, false);
-    // A loop whose user starts the first level, collects five orbs and closes the window.
-    struct CloseMidLevel final : EventLoop {
+TEST(PlayWindow, ClosingTheWindowOrALoopFailureMidLevelSavesTheRun) {
+    // A loop whose user starts the first level and collects five orbs; then the window is closed,
+    // or the loop fails (the system's wait for events failed) and ends the run with status 1.
+    struct MidLevel final : EventLoop {
+        bool fail = false;
         std::expected<void, std::string> run(ApplicationHandler& handler) override {
             FakeScreen screen;
             FakeLoop active(screen);
@@ -525,18 +525,38 @@ TEST(PlayWindow, ClosingTheWindowMidLevelSavesTheRun) {
             game.start_level(9217, false);
             if (!game.gameplay) return std::unexpected(std::string("no level"));
             arrange(*game.gameplay).orb_count = 5;
+            if (fail) return std::unexpected(std::string("the wait for events failed"));
             handler.window_event(active, CloseEvent{});
             return active.exited ? std::expected<void, std::string>{} : std::unexpected(std::string("still open"));
         }
     };
-    std::ostringstream err;
-    const int status = play_window::run(packs.path(), 2, saves.path(), [] {
-        return std::expected<std::unique_ptr<EventLoop>, std::string>(std::make_unique<CloseMidLevel>());
-    }, err);
-    EXPECT_EQ(status, 0) << err.str();
-    const auto stored = RecordStore::read_all(saves.path(), "2");
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(SaveData::from_bytes(*stored)->values[save_index::kOrbCount], 5);
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "the loop fails" : "the window is closed");
+        TempDir packs, saves;
+        (void)level_game(packs, false);
+        std::ostringstream err;
+        std::vector<PlayFailure> reported;
+        PlayOptions options;
+        options.report_failure = [&](const PlayFailure& failure) { reported.push_back(failure); };
+        const int status = play_window::run(packs.path(), 2, saves.path(), [fail] {
+            auto loop = std::make_unique<MidLevel>();
+            loop->fail = fail;
+            return std::expected<std::unique_ptr<EventLoop>, std::string>(std::move(loop));
+        }, err, options);
+        const auto stored = RecordStore::read_all(saves.path(), "2");
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(SaveData::from_bytes(*stored)->values[save_index::kOrbCount], 5);
+        if (!fail) {
+            EXPECT_EQ(status, 0) << err.str();
+            EXPECT_TRUE(reported.empty());
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err.str(), "event loop failed: the wait for events failed\n");
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_EQ(reported[0].kind, PlayFailureKind::Stopped);
+        EXPECT_EQ(reported[0].detail, "event loop failed: the wait for events failed");
+    }
 }
 
 // ---- What the player adds: bindings, a pad, focus, filter, screenshots, mute ----------------

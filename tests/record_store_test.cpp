@@ -236,7 +236,7 @@ TEST(RecordStore, KilledWriterLeavesOldOrNewContents) {
             // Each completed replacement flips the contents.
             bool next_is_b = RecordStore::read_all(dir, "2") == a;
             for (;;) {
-                RecordStore::write_all(dir, "2", next_is_b ? b : a);
+                (void)RecordStore::write_all(dir, "2", next_is_b ? b : a);  // killed mid-write; the parent checks
                 next_is_b = !next_is_b;
             }
         }

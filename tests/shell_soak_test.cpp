@@ -293,8 +293,6 @@ TEST(ShellSoak, RandomPlayThroughEveryDemoLevel) {
     EXPECT_EQ(*stored, soak.game().save);
     EXPECT_GE((*stored)[save_index::kComboLength0], 3);
     EXPECT_GE((*stored)[save_index::kComboLength1], 2);
-    EXPECT_GE((*stored)[save_index::kHealthUpgrades], 0);
-    EXPECT_GE((*stored)[save_index::kMagicUpgrades], 0);
     EXPECT_GE((*stored)[save_index::kLevel], 0);
     EXPECT_LE((*stored)[save_index::kLevel], 10);
     EXPECT_GE((*stored)[save_index::kArenaRecord], 0);

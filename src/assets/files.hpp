@@ -10,11 +10,11 @@
 namespace stormrend_oathfall_pc {
 
 // The file's bytes, or the operating system's description of the failure.
-std::expected<Bytes, std::string> read_file(const std::filesystem::path& path);
+[[nodiscard]] std::expected<Bytes, std::string> read_file(const std::filesystem::path& path);
 // The bytes of a regular file of at most `limit` bytes. Anything else fails without waiting or
 // reading on: a pipe (which would wait for a writer), a device (which may never end), a folder,
 // a larger file.
-std::expected<Bytes, std::string> read_regular_file(const std::filesystem::path& path, std::size_t limit);
-std::expected<void, std::string> write_file(const std::filesystem::path& path, ByteView bytes);
+[[nodiscard]] std::expected<Bytes, std::string> read_regular_file(const std::filesystem::path& path, std::size_t limit);
+[[nodiscard]] std::expected<void, std::string> write_file(const std::filesystem::path& path, ByteView bytes);
 
 }  // namespace stormrend_oathfall_pc

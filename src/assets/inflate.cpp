@@ -956,7 +956,7 @@ std::expected<InflatedPrefix, std::string> inflate_prefix(ByteView bytes, std::s
     } keeper;
     keeper.keep = keep;
     auto total = inflate_to(bytes, keeper);
-    if (!total) return std::unexpected(total.error());
+    if (!total) return pass_up(total);
     return InflatedPrefix{std::move(keeper.kept), *total};
 }
 

@@ -130,7 +130,7 @@ std::expected<DecodedPng, PngError> decode_png(ByteView bytes) {
 
 std::expected<DecodedPng, PngError> PngDecoder::decode(ByteView bytes) {
     DecodedPng image;
-    if (auto done = decode_into(bytes, image); !done) return std::unexpected(done.error());
+    if (auto done = decode_into(bytes, image); !done) return pass_up(done);
     return image;
 }
 

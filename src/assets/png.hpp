@@ -28,17 +28,17 @@ struct DecodedPng {
     std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row-major
 };
 
-std::expected<DecodedPng, PngError> decode_png(ByteView bytes);
+[[nodiscard]] std::expected<DecodedPng, PngError> decode_png(ByteView bytes);
 
 // Decodes image after image with the same buffers: the decompressor's tables and window, the
 // row buffers and the room for IDAT data split over several chunks are allocated once.
 class PngDecoder {
 public:
     // Exactly as decode_png.
-    std::expected<DecodedPng, PngError> decode(ByteView bytes);
+    [[nodiscard]] std::expected<DecodedPng, PngError> decode(ByteView bytes);
     // The same into `image`, whose pixel buffer is reused when it is large enough. After a
     // failure the image holds nothing of use.
-    std::expected<void, PngError> decode_into(ByteView bytes, DecodedPng& image);
+    [[nodiscard]] std::expected<void, PngError> decode_into(ByteView bytes, DecodedPng& image);
 
 private:
     Inflater inflater_;

@@ -49,7 +49,7 @@ RpResult<const RpPack*> Resources::pack(std::uint32_t number) {
     if (!bytes) return rp_error(path.string() + ": " + bytes.error());
     auto parsed = parse_pack(std::move(*bytes));
     // A pack that failed is not remembered: it may appear or be repaired before the next request.
-    if (!parsed) return std::unexpected(parsed.error());
+    if (!parsed) return pass_up(parsed);
     return &packs_.emplace(number, std::move(*parsed)).first->second;
 }
 
@@ -57,7 +57,7 @@ RpResult<ByteView> Resources::chunk_view(std::uint32_t id) {
     const std::uint32_t number = resource_pack(id);
     const std::uint32_t index = resource_chunk(id);
     auto p = pack(number);
-    if (!p) return std::unexpected(p.error());
+    if (!p) return pass_up(p);
     const auto bytes = (*p)->chunk(index);
     if (!bytes) {
         return rp_error("resource " + std::to_string(id) + " (" + pack_file_name(number) + " chunk " +
@@ -68,25 +68,25 @@ RpResult<ByteView> Resources::chunk_view(std::uint32_t id) {
 
 RpResult<Bytes> Resources::chunk(std::uint32_t id) {
     auto bytes = chunk_view(id);
-    if (!bytes) return std::unexpected(bytes.error());
+    if (!bytes) return pass_up(bytes);
     return Bytes(bytes->begin(), bytes->end());
 }
 
 RpResult<std::vector<std::string>> Resources::strings(std::uint32_t id) {
     auto bytes = chunk_view(id);
-    if (!bytes) return std::unexpected(bytes.error());
+    if (!bytes) return pass_up(bytes);
     return parse_string_table(*bytes);
 }
 
 RpResult<Image> Resources::image_from_jar(std::uint32_t id, std::optional<std::uint32_t> key) {
     auto png = chunk_view(id);
-    if (!png) return std::unexpected(png.error());
+    if (!png) return pass_up(png);
     if (!key) return image_from_png(png_, *png);
     auto key_bytes = chunk_view(*key);
-    if (!key_bytes) return std::unexpected(key_bytes.error());
+    if (!key_bytes) return pass_up(key_bytes);
     // The recoloured sheet is a new file: the palette lies inside the compressed sheet's chunks.
     auto keyed = apply_palette_key(*png, *key_bytes);
-    if (!keyed) return std::unexpected(keyed.error());
+    if (!keyed) return pass_up(keyed);
     return image_from_png(png_, *keyed);
 }
 
@@ -95,7 +95,7 @@ RpResult<SharedImage> Resources::image(std::uint32_t id, std::optional<std::uint
     if (auto found = images_.find(cache_key); found != images_.end()) return found->second;
 
     auto chosen = hd_ ? hd_image(id, key) : image_from_jar(id, key);
-    if (!chosen) return std::unexpected(chosen.error());
+    if (!chosen) return pass_up(chosen);
     SharedImage shared = std::make_shared<const Image>(std::move(*chosen));
     images_.emplace(cache_key, shared);
     return shared;
@@ -120,20 +120,20 @@ RpResult<Image> Resources::hd_image(std::uint32_t id, std::optional<std::uint32_
 
 RpResult<SpriteSet> Resources::sprite_set(std::uint32_t id, std::optional<std::uint32_t> key) {
     auto bytes = chunk_view(id);
-    if (!bytes) return std::unexpected(bytes.error());
+    if (!bytes) return pass_up(bytes);
     auto def = parse_sprite_def(*bytes);
-    if (!def) return std::unexpected(def.error());
+    if (!def) return pass_up(def);
     auto sheet_id = sprite_sheet_id(id, def->image_chunk);
-    if (!sheet_id) return std::unexpected(sheet_id.error());
+    if (!sheet_id) return pass_up(sheet_id);
     auto sheet = image(*sheet_id, key);
-    if (!sheet) return std::unexpected(sheet.error());
+    if (!sheet) return pass_up(sheet);
     return SpriteSet{std::move(def->frames), std::move(*sheet)};
 }
 
 RpResult<std::shared_ptr<const AnimSet>> Resources::anim_set(std::uint32_t id) {
     if (auto found = anim_sets_.find(id); found != anim_sets_.end()) return found->second;
     auto bytes = chunk_view(id);
-    if (!bytes) return std::unexpected(bytes.error());
+    if (!bytes) return pass_up(bytes);
     auto shared = std::make_shared<const AnimSet>(load_anim_set(*bytes));
     anim_sets_.emplace(id, shared);
     return shared;
@@ -144,7 +144,7 @@ RpResult<std::shared_ptr<const SpriteSet>> Resources::shared_sprite_set(std::uin
     const auto cache_key = std::make_pair(id, key);
     if (auto found = sprite_sets_.find(cache_key); found != sprite_sets_.end()) return found->second;
     auto set = sprite_set(id, key);
-    if (!set) return std::unexpected(set.error());
+    if (!set) return pass_up(set);
     auto shared = std::make_shared<const SpriteSet>(std::move(*set));
     sprite_sets_.emplace(cache_key, shared);
     return shared;

@@ -26,9 +26,9 @@ struct SpriteSet {
 
 // An image (scale 1) of a PNG's pixels, or the reader's failure as an RpError whose message is
 // "PNG error: <message>".
-RpResult<Image> image_from_png(ByteView bytes);
+[[nodiscard]] RpResult<Image> image_from_png(ByteView bytes);
 // The same with a decoder whose buffers serve one image after another.
-RpResult<Image> image_from_png(PngDecoder& decoder, ByteView bytes);
+[[nodiscard]] RpResult<Image> image_from_png(PngDecoder& decoder, ByteView bytes);
 
 class Resources {
 public:
@@ -40,18 +40,18 @@ public:
     bool enable_hd();
 
     // A copy of the chunk's bytes, for callers that keep them.
-    RpResult<Bytes> chunk(std::uint32_t id);
+    [[nodiscard]] RpResult<Bytes> chunk(std::uint32_t id);
     // The chunk's bytes where the registry holds them: valid as long as the registry, since
     // packs are never dropped.
-    RpResult<ByteView> chunk_view(std::uint32_t id);
-    RpResult<std::vector<std::string>> strings(std::uint32_t id);
-    RpResult<SharedImage> image(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
-    RpResult<Image> image_from_jar(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
-    RpResult<SpriteSet> sprite_set(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
+    [[nodiscard]] RpResult<ByteView> chunk_view(std::uint32_t id);
+    [[nodiscard]] RpResult<std::vector<std::string>> strings(std::uint32_t id);
+    [[nodiscard]] RpResult<SharedImage> image(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
+    [[nodiscard]] RpResult<Image> image_from_jar(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
+    [[nodiscard]] RpResult<SpriteSet> sprite_set(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
     // Parsed once and kept: a chunk always parses to the same set, so the level step and the
     // drawing, which ask for an actor's art every tick, share one copy. Failures are not kept.
-    RpResult<std::shared_ptr<const AnimSet>> anim_set(std::uint32_t id);
-    RpResult<std::shared_ptr<const SpriteSet>> shared_sprite_set(std::uint32_t id,
+    [[nodiscard]] RpResult<std::shared_ptr<const AnimSet>> anim_set(std::uint32_t id);
+    [[nodiscard]] RpResult<std::shared_ptr<const SpriteSet>> shared_sprite_set(std::uint32_t id,
                                                                  std::optional<std::uint32_t> key = std::nullopt);
 
     // For tests: how many packs and images are cached.
@@ -59,10 +59,10 @@ public:
     std::size_t cached_images() const { return images_.size(); }
 
 private:
-    RpResult<const RpPack*> pack(std::uint32_t number);
+    [[nodiscard]] RpResult<const RpPack*> pack(std::uint32_t number);
     // The HD sheet for (id, key) when it exists, decodes and is four times the phone sheet;
     // otherwise the phone sheet.
-    RpResult<Image> hd_image(std::uint32_t id, std::optional<std::uint32_t> key);
+    [[nodiscard]] RpResult<Image> hd_image(std::uint32_t id, std::optional<std::uint32_t> key);
 
     std::filesystem::path dir_;
     std::unordered_map<std::uint32_t, RpPack> packs_;

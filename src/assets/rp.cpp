@@ -88,7 +88,7 @@ RpResult<std::size_t> parse_pack_header(ByteView bytes, RpPack& pack) {
 RpResult<RpPack> parse_pack(ByteView bytes) {
     RpPack pack;
     auto header = parse_pack_header(bytes, pack);
-    if (!header) return std::unexpected(header.error());
+    if (!header) return pass_up(header);
     pack.data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(*header), bytes.end());
     return pack;
 }
@@ -96,7 +96,7 @@ RpResult<RpPack> parse_pack(ByteView bytes) {
 RpResult<RpPack> parse_pack(Bytes&& bytes) {
     RpPack pack;
     auto header = parse_pack_header(bytes, pack);
-    if (!header) return std::unexpected(header.error());
+    if (!header) return pass_up(header);
     // The payload moves down over the header within the same buffer: no second allocation.
     bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*header));
     pack.data = std::move(bytes);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/result.hpp"
+
 namespace stormrend_oathfall_pc {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -53,10 +55,10 @@ struct RpPack {
 inline constexpr std::uint8_t kChunkFlagSpriteDef = 0xFE;
 inline constexpr std::uint8_t kChunkFlagPng = 0xFD;
 
-RpResult<RpPack> parse_pack(ByteView bytes);
+[[nodiscard]] RpResult<RpPack> parse_pack(ByteView bytes);
 // The same for a whole file read into memory: the pack keeps that buffer for its data instead
 // of a copy.
-RpResult<RpPack> parse_pack(Bytes&& bytes);
+[[nodiscard]] RpResult<RpPack> parse_pack(Bytes&& bytes);
 
 // Resource id = pack number * 1024 + chunk index.
 constexpr std::uint32_t resource_pack(std::uint32_t id) { return id >> 10; }
@@ -66,7 +68,7 @@ constexpr std::uint32_t resource_id(std::uint32_t pack, std::uint32_t chunk) { r
 std::string pack_file_name(std::uint32_t pack);
 
 // Strings in stored order; a table cut short yields the complete strings only.
-RpResult<std::vector<std::string>> parse_string_table(ByteView bytes);
+[[nodiscard]] RpResult<std::vector<std::string>> parse_string_table(ByteView bytes);
 
 // UTF-8 decoding with every invalid sequence replaced by U+FFFD.
 std::string utf8_lossy(ByteView bytes);

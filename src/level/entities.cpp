@@ -116,7 +116,7 @@ std::uint32_t position_delta_bits(std::uint32_t width_tiles, std::uint32_t heigh
 RpResult<LevelEntities> parse_level_entities(std::uint32_t level_id, ByteView bytes) {
     BitReader reader(bytes);
     auto level = parse_level_from_reader(level_id, reader);
-    if (!level) return std::unexpected(level.error());
+    if (!level) return pass_up(level);
 
     LevelEntities out;
     out.level = std::move(*level);
@@ -264,7 +264,7 @@ std::expected<std::vector<Footprint>, std::string> load_footprints(Resources& re
     std::vector<Footprint> out;
     if (const EntityGroup* boxes = entities.group(27)) {
         auto sets = load_sets(resources, ids::kBoxAnim, ids::kBoxDef);
-        if (!sets) return std::unexpected(sets.error());
+        if (!sets) return pass_up(sets);
         for (std::size_t m = 0; m < boxes->count(); ++m) {
             const auto [x, y] = boxes->positions[m];
             const auto [w, h] = action_bbox(sets->anim, sets->sprites, boxes->value(m, 2, 0));
@@ -276,7 +276,7 @@ std::expected<std::vector<Footprint>, std::string> load_footprints(Resources& re
     }
     if (const EntityGroup* solids = entities.group(7)) {
         auto sets = load_sets(resources, ids::kPropAnim, ids::kPropDef);
-        if (!sets) return std::unexpected(sets.error());
+        if (!sets) return pass_up(sets);
         for (std::size_t i = 0; i < solids->count(); ++i) {
             const std::uint32_t action = 2 * solids->value(i, 3, 0);
             // An action beyond the table cannot say it loops; such a record marks nothing.
@@ -289,7 +289,7 @@ std::expected<std::vector<Footprint>, std::string> load_footprints(Resources& re
     }
     if (const EntityGroup* doors = entities.group(35)) {
         auto sets = load_sets(resources, ids::kDoorAnim, ids::kDoorDef);
-        if (!sets) return std::unexpected(sets.error());
+        if (!sets) return pass_up(sets);
         for (std::size_t i = 0; i < doors->count(); ++i) {
             const auto [x, y] = doors->positions[i];
             const auto [w, h] = action_bbox(sets->anim, sets->sprites, 4 * doors->value(i, 4, 1));

@@ -52,7 +52,7 @@ struct Song {
 };
 
 // Checks the header and counts the "MTrk" chunks against the header's track count.
-std::expected<MidiHeader, std::string> validate_midi(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::expected<MidiHeader, std::string> validate_midi(std::span<const std::uint8_t> bytes);
 
 // The events of every track in playing order (stable by tick, track by track), with the
 // header. Stops at the first malformed event.
@@ -60,13 +60,13 @@ struct RawSong {
     MidiHeader header;
     std::vector<RawEvent> events;
 };
-std::expected<RawSong, std::string> read_midi_events(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::expected<RawSong, std::string> read_midi_events(std::span<const std::uint8_t> bytes);
 
 // Turns tick times into millisecond delays, starting at 500000 us per quarter note.
 // A division of 0 cannot be scheduled when there is anything to schedule.
-std::expected<Song, std::string> schedule_events(const std::vector<RawEvent>& events, std::uint16_t division);
+[[nodiscard]] std::expected<Song, std::string> schedule_events(const std::vector<RawEvent>& events, std::uint16_t division);
 
 // validate_midi, read_midi_events and schedule_events in one.
-std::expected<Song, std::string> parse_song(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::expected<Song, std::string> parse_song(std::span<const std::uint8_t> bytes);
 
 }  // namespace stormrend_oathfall_pc

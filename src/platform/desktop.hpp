@@ -43,7 +43,7 @@ MessageBoxAnswer show_message_box(const MessageBoxText& box);
 // Runs `program` with `args` (UTF-8) and waits for it: no shell and no command interpreter, each argument
 // reaches the program as given whatever characters a path holds. Its exit status, or why it could
 // not be started. On Windows the child gets no console window of its own.
-std::expected<int, std::string> run_child_program(const std::filesystem::path& program,
+[[nodiscard]] std::expected<int, std::string> run_child_program(const std::filesystem::path& program,
                                                   const std::vector<std::string>& args);
 
 // The command line Windows hands a program for `args` (program first): each argument quoted

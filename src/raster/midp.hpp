@@ -27,7 +27,7 @@ struct Image {
     std::uint32_t scale = 1;  // image pixels per game pixel; 0 draws as 1
 
     // Fails with "image size mismatch: <n> pixels for <w>x<h>" unless there are width x height.
-    static std::expected<Image, ImageError> from_argb(std::uint32_t width, std::uint32_t height,
+    [[nodiscard]] static std::expected<Image, ImageError> from_argb(std::uint32_t width, std::uint32_t height,
                                                       std::vector<Pixel> pixels);
 };
 using SharedImage = std::shared_ptr<const Image>;

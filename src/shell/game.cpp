@@ -101,38 +101,38 @@ const std::string& Game::string_at(std::size_t index) const {
 RpResult<void> Game::boot() {
     boot_step = 1;
     auto table = resources.strings(ids::kLanguageTables[0]);
-    if (!table) return std::unexpected(table.error());
+    if (!table) return pass_up(table);
     strings = std::move(*table);
     strings_id_ = ids::kLanguageTables[0];
 
     boot_step = 2;
-    if (auto c = resources.chunk(kBootChunk); !c) return std::unexpected(c.error());
+    if (auto c = resources.chunk(kBootChunk); !c) return pass_up(c);
     for (const auto id : kBootSpriteSets) {
-        if (auto s = resources.sprite_set(id); !s) return std::unexpected(s.error());
+        if (auto s = resources.sprite_set(id); !s) return pass_up(s);
     }
 
     boot_step = 3;
     auto main_font = resources.sprite_set(ids::kBodyFont);
-    if (!main_font) return std::unexpected(main_font.error());
+    if (!main_font) return pass_up(main_font);
     font = Font::from_sprite_set(std::move(*main_font));
     line_height = font->sprites.frames.empty() ? 0 : font->sprites.frames[0].aux_h;
     arrow_gap = 4 * font->advance('W');
 
     boot_step = 4;
     for (const auto id : kMoreBootSpriteSets) {
-        if (auto s = resources.sprite_set(id); !s) return std::unexpected(s.error());
+        if (auto s = resources.sprite_set(id); !s) return pass_up(s);
     }
     auto arrows = resources.sprite_set(ids::kArrows);
-    if (!arrows) return std::unexpected(arrows.error());
+    if (!arrows) return pass_up(arrows);
     arrow_art = std::move(*arrows);
     auto title = resources.sprite_set(ids::kTitleArt);
-    if (!title) return std::unexpected(title.error());
+    if (!title) return pass_up(title);
     title_art = std::move(*title);
     auto values = resources.sprite_set(ids::kValueFont);
-    if (!values) return std::unexpected(values.error());
+    if (!values) return pass_up(values);
     value_font = Font::from_sprite_set(std::move(*values));
     auto titles = resources.sprite_set(ids::kTitleFont);
-    if (!titles) return std::unexpected(titles.error());
+    if (!titles) return pass_up(titles);
     title_font = Font::from_sprite_set(std::move(*titles));
 
     boot_step = 5;
@@ -149,7 +149,7 @@ RpResult<void> Game::boot() {
 
     boot_step = 6;
     auto menu_bytes = resources.chunk(ids::kMenu);
-    if (!menu_bytes) return std::unexpected(menu_bytes.error());
+    if (!menu_bytes) return pass_up(menu_bytes);
     menu = Menu::from_chunk(*menu_bytes);
     adopt_records(loaded_save, sound);
     chosen_level = 0;
@@ -409,7 +409,9 @@ void Game::persist_settings() {
 }
 
 void Game::clear_save_file() {
-    if (save_dir) RecordStore::write_all(*save_dir, kSaveStore, std::nullopt);
+    if (save_dir && !RecordStore::write_all(*save_dir, kSaveStore, std::nullopt) && save_warnings) {
+        *save_warnings << "save: cannot clear the progress in " << (*save_dir / kSaveStore).string() << "\n";
+    }
     save = SaveData{};
 }
 

@@ -51,7 +51,7 @@ bool Game::rewind(std::size_t steps) {
 std::expected<std::uint64_t, std::string> Game::packs_digest() {
     if (!packs_digest_) {
         auto digest = pack_digest(resources.dir(), resources.hd());
-        if (!digest) return std::unexpected(digest.error());
+        if (!digest) return pass_up(digest);
         packs_digest_ = *digest;
     }
     return *packs_digest_;

@@ -479,7 +479,7 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
         app.trace_to(err);
     }
     if (recorder) app.listen(&*recorder);
-    (void)(*loop)->run(app);  // an error that ends the loop early is not reported
+    const auto ran = (*loop)->run(app);
     app.game->save_before_close();
     if (recorder) {
         app.listen(nullptr);
@@ -496,6 +496,8 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
         if (report_failure) report_failure({PlayFailureKind::Window, *app.window_failure});
         return 1;
     }
+    // Nor is a loop that an error ended.
+    if (!ran) return failed(PlayFailureKind::Stopped, "event loop failed: " + ran.error(), 1);
     return 0;
 }
 

@@ -143,17 +143,17 @@ std::expected<QuickSave, QuickSaveError> parse_quick_save(std::string_view text)
     const auto bad = [&](std::string_view what) { return std::unexpected(damaged(lines.where() + std::string(what))); };
 
     auto version = fields("version", 1);
-    if (!version) return std::unexpected(version.error());
+    if (!version) return pass_up(version);
     save.version = std::string((*version)[0]);
 
     auto packs = fields("packs", 1);
-    if (!packs) return std::unexpected(packs.error());
+    if (!packs) return pass_up(packs);
     const auto packs_digest = parse_digest_hex((*packs)[0]);
     if (!packs_digest) return bad("the packs' digest is not 16 hex digits");
     save.packs = *packs_digest;
 
     auto level = fields("level", 7);
-    if (!level) return std::unexpected(level.error());
+    if (!level) return pass_up(level);
     const auto& lw = *level;
     std::uint32_t arena = 0;
     if (lw[1] != "arena" || lw[3] != "seed" || lw[5] != "strings" || !parse_number(lw[0], save.start.level_id) ||
@@ -164,7 +164,7 @@ std::expected<QuickSave, QuickSaveError> parse_quick_save(std::string_view text)
     save.start.arena = arena == 1;
 
     auto carried = fields("carried", 10);
-    if (!carried) return std::unexpected(carried.error());
+    if (!carried) return pass_up(carried);
     std::array<std::int32_t, 10> values{};
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (!parse_number((*carried)[i], values[i])) return bad("a carried value that is not a number");
@@ -177,7 +177,7 @@ std::expected<QuickSave, QuickSaveError> parse_quick_save(std::string_view text)
                           values[5], values[6], values[7], values[8] == 1, values[9] == 1};
 
     auto inputs = fields("inputs", 1);
-    if (!inputs) return std::unexpected(inputs.error());
+    if (!inputs) return pass_up(inputs);
     std::size_t count = 0;
     if (!parse_number((*inputs)[0], count) || count > kQuickSaveMaxInputs) return bad("an input count out of range");
     save.inputs.reserve(count);
@@ -200,7 +200,7 @@ std::expected<QuickSave, QuickSaveError> parse_quick_save(std::string_view text)
     }
 
     auto state = fields("state", 1);
-    if (!state) return std::unexpected(state.error());
+    if (!state) return pass_up(state);
     const auto state_digest = parse_digest_hex((*state)[0]);
     if (!state_digest) return bad("the state's digest is not 16 hex digits");
     save.state = *state_digest;

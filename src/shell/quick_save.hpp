@@ -73,7 +73,7 @@ struct QuickSaveError {
     QuickSaveFault fault = QuickSaveFault::Damaged;
     std::string detail;  // what is wrong, for standard error
 };
-std::expected<QuickSave, QuickSaveError> parse_quick_save(std::string_view text);
+[[nodiscard]] std::expected<QuickSave, QuickSaveError> parse_quick_save(std::string_view text);
 
 // The names the file gives the keys of a step ("none", "jump", ..., "continue").
 std::string_view level_key_name(LevelKey key);

@@ -22,13 +22,13 @@ struct RecordStore {
     // or never end), and no more than kRecordStoreMaxRecords records are read. A write that was
     // cut short (a crash, a power loss) leaves either the old or the new store to read, never a
     // mixture or nothing.
-    static std::optional<Bytes> read_all(const std::filesystem::path& dir, const std::string& name);
+    [[nodiscard]] static std::optional<Bytes> read_all(const std::filesystem::path& dir, const std::string& name);
 
     // Replaces the whole store with `bytes`, or removes it when there are none. The new store is
     // written and flushed beside the old one and swapped in by renaming, so the old contents
     // stay readable until the new ones are complete. Returns false on any failure, and for
     // contents larger than kRecordStoreCapacity (the old store is kept).
-    static bool write_all(const std::filesystem::path& dir, const std::string& name,
+    [[nodiscard]] static bool write_all(const std::filesystem::path& dir, const std::string& name,
                           const std::optional<Bytes>& bytes);
 };
 

@@ -79,7 +79,7 @@ class Window {
 public:
     virtual ~Window() = default;
     // The client area in physical pixels. An error here is unexpected (GetClientRect failing).
-    virtual std::expected<PixelSize, std::string> client_size() const = 0;
+    [[nodiscard]] virtual std::expected<PixelSize, std::string> client_size() const = 0;
     virtual bool is_fullscreen() const = 0;
     // true: borderless fullscreen on the monitor the window is on; false: back to the window.
     virtual void set_fullscreen(bool fullscreen) = 0;
@@ -93,20 +93,20 @@ public:
     virtual ~Presenter() = default;
     // Sizes the buffer (contents unspecified afterwards). Zero sizes or sizes beyond a signed
     // 32-bit integer are refused with an error text.
-    virtual std::expected<void, std::string> resize(PixelSize size) = 0;
+    [[nodiscard]] virtual std::expected<void, std::string> resize(PixelSize size) = 0;
     virtual PixelSize size() const = 0;
     // width × height pixels, row by row, 0x00RRGGBB; valid until the next resize.
     virtual std::span<std::uint32_t> buffer() = 0;
     // Shows the buffer in the window's client area, top-left aligned, one pixel per pixel.
-    virtual std::expected<void, std::string> present() = 0;
+    [[nodiscard]] virtual std::expected<void, std::string> present() = 0;
 };
 
 // What a handler may do while the loop calls it.
 class ActiveEventLoop {
 public:
     virtual ~ActiveEventLoop() = default;
-    virtual std::expected<std::shared_ptr<Window>, std::string> create_window(const WindowAttributes& attributes) = 0;
-    virtual std::expected<std::unique_ptr<Presenter>, std::string> create_presenter(
+    [[nodiscard]] virtual std::expected<std::shared_ptr<Window>, std::string> create_window(const WindowAttributes& attributes) = 0;
+    [[nodiscard]] virtual std::expected<std::unique_ptr<Presenter>, std::string> create_presenter(
         const std::shared_ptr<Window>& window) = 0;
     // The loop sleeps until the next event or this instant, whichever comes first, and then calls
     // about_to_wait again. The deadline stays until replaced; an instant in the past means no sleep.
@@ -131,13 +131,13 @@ class EventLoop {
 public:
     virtual ~EventLoop() = default;
     // Runs until exit() is asked for. An error ends the loop early.
-    virtual std::expected<void, std::string> run(ApplicationHandler& handler) = 0;
+    [[nodiscard]] virtual std::expected<void, std::string> run(ApplicationHandler& handler) = 0;
 };
 
 using EventLoopFactory = std::function<std::expected<std::unique_ptr<EventLoop>, std::string>()>;
 
 // The platform's event loop. Defined by the backend built for this system (src/platform).
-std::expected<std::unique_ptr<EventLoop>, std::string> create_event_loop();
+[[nodiscard]] std::expected<std::unique_ptr<EventLoop>, std::string> create_event_loop();
 // The window system this build stands on, with its version where it has one ("SDL 2.26.5").
 std::string window_system_name();
 

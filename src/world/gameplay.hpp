@@ -238,7 +238,7 @@ struct GameplayTestAccess;
 class Gameplay : private LevelState {
 public:
     // Loads level `level_id`; its generator starts from `seed`, or from level_seed() without one.
-    static std::expected<Gameplay, LoadError> load(Resources& resources, std::uint32_t level_id, bool arena,
+    [[nodiscard]] static std::expected<Gameplay, LoadError> load(Resources& resources, std::uint32_t level_id, bool arena,
                                                    std::optional<std::uint32_t> seed = std::nullopt);
 
     // The game's string table: the script reads its lines and the panels their texts from it,

@@ -313,13 +313,13 @@ std::expected<Gameplay, LoadError> Gameplay::load(Resources& resources, std::uin
     state.variant = palette_variant(state.level_number);
 
     LevelReader reader(resources, state, art);
-    if (auto read = reader.read_map(level_id); !read) return std::unexpected(read.error());
-    if (auto read = reader.read_player_art(); !read) return std::unexpected(read.error());
-    if (auto read = reader.place_player(); !read) return std::unexpected(read.error());
+    if (auto read = reader.read_map(level_id); !read) return pass_up(read);
+    if (auto read = reader.read_player_art(); !read) return pass_up(read);
+    if (auto read = reader.place_player(); !read) return pass_up(read);
     reader.read_enemies();
     reader.read_overlays();
-    if (auto read = reader.read_boxes(); !read) return std::unexpected(read.error());
-    if (auto read = reader.read_mechanisms(); !read) return std::unexpected(read.error());
+    if (auto read = reader.read_boxes(); !read) return pass_up(read);
+    if (auto read = reader.read_mechanisms(); !read) return pass_up(read);
     reader.read_script_triggers();
     std::vector<std::string> strings = reader.read_strings_and_intro();
     reader.read_sequence_tables();

@@ -37,13 +37,9 @@ fail() {
 
 # Standard frames (no hd/ sheets), so that scale 3 is a whole-factor enlargement.
 packs=$work/packs
-if [[ -x $build/make-demo-packs ]]; then
-  "$build/make-demo-packs" "$packs" >/dev/null
-  rm -rf "$packs/hd"
-else
-  STORMREND_SHELL_FIXTURE_OUT=$packs "$build/tests/stormrend_tests" --gtest_also_run_disabled_tests \
-    --gtest_filter=ShellFixture.DISABLED_WriteForWindowScript >/dev/null
-fi
+[[ -x $build/make-demo-packs ]] || fail "no $build/make-demo-packs to write the demo packs"
+"$build/make-demo-packs" "$packs" >/dev/null
+rm -rf "$packs/hd"
 [[ -f $packs/RP1 ]] || fail "no packs were written"
 win_w=720 win_h=960
 

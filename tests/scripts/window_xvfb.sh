@@ -43,16 +43,11 @@ fail() {
   exit 1
 }
 
-# The demo packs when they are built, else the shell's fixture packs.
+# The demo packs, written by the build's own make-demo-packs.
 packs=$work/packs
-if [[ -x $build/make-demo-packs ]]; then
-  "$build/make-demo-packs" "$packs" >/dev/null
-  echo "window_xvfb: on the demo packs"
-else
-  STORMREND_SHELL_FIXTURE_OUT=$packs "$build/tests/stormrend_tests" --gtest_also_run_disabled_tests \
-    --gtest_filter=ShellFixture.DISABLED_WriteForWindowScript >/dev/null
-  echo "window_xvfb: on the fixture packs"
-fi
+[[ -x $build/make-demo-packs ]] || fail "no $build/make-demo-packs to write the demo packs"
+"$build/make-demo-packs" "$packs" >/dev/null
+echo "window_xvfb: on the demo packs"
 [[ -f $packs/RP1 ]] || fail "no packs were written"
 
 # With hd/ sheets the frames are 960x1280: scale 4 shows them one to one (the bilinear filter at

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/result.hpp"
 #include "platform/win32/win32_text.hpp"
 #include "shell/window.hpp"
 
@@ -509,7 +510,7 @@ private:
         auto created = window->create(attributes);
         shared_->in_callback = was_in_callback;
         shared_->pending.clear();
-        if (!created) return std::unexpected(created.error());
+        if (!created) return pass_up(created);
         if (const auto client = window->client_size(); client && *client != attributes.inner_size) {
             shared_->pending.push_back(ResizeEvent{*client});
         }
