@@ -82,18 +82,6 @@ box_drawn() {
   convert "$work/screen.png" -crop "${3}x${4}+${1}+${2}" +repage "$5"
   (($(convert "$5" -unique-colors txt:- | grep -c '#') > 2))
 }
-press() { xdotool windowfocus --sync "$1" 2>/dev/null || true; xdotool key "$2"; }
-# answer ID KEY: presses the key over the message box until the box is gone (a box that has just
-# appeared may not take keys yet).
-answer() {
-  local tries
-  for tries in 1 2 3 4 5; do
-    press "$1" "$2"
-    wait_until 5 gone "$1" && return 0
-  done
-  return 1
-}
-gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
 
 # ---- no packs anywhere: the box, dismissed
 start_game
@@ -101,7 +89,7 @@ id=$(wait_for_box 60) || fail "no message box appeared"
 grep -qx "  $bin/packs" "$work/err" && grep -qx "  $packs" "$work/err" ||
   fail "standard error does not name both folders"
 box_shot "$id" box-en
-answer "$id" Escape || fail "the box did not take Escape"
+answer_box "$id" Escape || fail "the box did not take Escape"
 wait_for_end 30 || fail "the game did not end when the box was dismissed"
 [[ $status == 2 ]] || fail "dismissing the box ended the game with status $status, expected 2"
 [[ ! -e $packs ]] || fail "packs were written although the box was dismissed"
@@ -111,16 +99,16 @@ ok "no packs: the message box appeared; dismissed, the game ended with status 2 
 start_game
 id=$(wait_for_box 60) || fail "no message box appeared the second time"
 box_shot "$id" box-en-again
-answer "$id" Return || fail "the box did not take Return"
+answer_box "$id" Return || fail "the box did not take Return"
 game=$(find_window "Stormrend: Oathfall (PC port)" 180 "$game_pid") || fail "the game window did not open after the demo packs were offered"
 [[ -f $packs/RP1 ]] || fail "no demo packs in $packs"
 grep -qx "packs: $packs" "$work/err" || fail "the game did not open the packs it wrote"
 ok "accepted: the demo packs were written into the user data folder and the game opened on them"
 # The third language of the list is German: choosing it keeps it for the program's own messages.
 wait_trace 0 60 '^state: LanguageSelect' || fail "the language list did not show"
-press "$game" Down
-press "$game" Down
-press "$game" Return
+press_key "$game" Down
+press_key "$game" Down
+press_key "$game" Return
 wait_trace 0 30 '^state: AudioPrompt' || fail "the language list was not left"
 wait_until 10 grep -qx 'language = [a-z][a-z]' "$settings" || fail "the chosen language is not in the settings file"
 chosen=$(sed -n 's/^language = //p' "$settings")
@@ -135,7 +123,7 @@ rm -rf "$packs"
 start_game
 id=$(wait_for_box 60) || fail "no message box appeared the third time"
 box_shot "$id" box-de
-answer "$id" Escape || fail "the box did not take Escape"
+answer_box "$id" Escape || fail "the box did not take Escape"
 wait_for_end 30 || fail "the game did not end when the German box was dismissed"
 [[ $status == 2 ]] || fail "status $status after the German box"
 same_en=$(differing "$work/box-en.png" "$work/box-en-again.png")

@@ -150,18 +150,6 @@ wait_for_end() {  # SECONDS; the exit status in $status
 }
 has_line() { lines "$1" | grep -Eq "$2"; }
 wait_for_line() { wait_until "$3" has_line "$1" "$2"; }  # FILE REGEX SECONDS
-press() { xdotool windowfocus --sync "$1" 2>/dev/null || true; xdotool key "$2"; }
-# answer ID KEY: presses the key over the message box until the box is gone (a box that has just
-# appeared may not take keys yet).
-answer() {
-  local tries
-  for tries in 1 2 3 4 5; do
-    press "$1" "$2"
-    wait_until 5 gone "$1" && return 0
-  done
-  return 1
-}
-gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
 start_shown() {  # BIN
   (cd "$(dirname "$1")" && STORMREND_MIDI=none STORMREND_TRACE=1 exec "$wine" "$1/stormrend-oathfall-pc.exe" \
     >"$1/../out" 2>"$1/../err") &
@@ -173,7 +161,7 @@ bin=$(install "my games")
 touch "$bin/portable.txt"
 start_shown "$bin"
 if id=$(wait_for_window "$box" 120); then
-  answer "$id" n
+  answer_box "$id" n
   wait_for_end 60 || true
   if [[ $status == 2 && ! -e $bin/packs ]]; then ok "no packs: the message box appeared; No ended the game with status 2"; else fail "after No: status $status"; fi
 else
@@ -183,15 +171,15 @@ fi
 
 start_shown "$bin"
 if id=$(wait_for_window "$box" 120); then
-  answer "$id" Return
+  answer_box "$id" Return
   if game=$(wait_for_window "$title" 240); then
     [[ -f $bin/packs/RP1 ]] && ok "Yes wrote the demo packs beside the executable (a folder with a space in its name)" ||
       fail "the game opened without demo packs beside it"
     # The language list, the sound prompt's answer, and the main menu: the progress is saved.
-    wait_for_line "$bin/../err" '^state: LanguageSelect' 60 && press "$game" Return
-    wait_for_line "$bin/../err" '^state: AudioPrompt' 30 && press "$game" space
+    wait_for_line "$bin/../err" '^state: LanguageSelect' 60 && press_key "$game" Return
+    wait_for_line "$bin/../err" '^state: AudioPrompt' 30 && press_key "$game" space
     wait_for_line "$bin/../err" '^state: MainMenu' 30 && wait_until 10 test -f "$bin/saves/2/1"
-    press "$game" alt+F4
+    press_key "$game" alt+F4
     wait_for_end 60 || true
     [[ $status == 0 ]] && ok "the game opened on them and closed with status 0" || fail "the game ended with status $status"
     if [[ -f $bin/saves/2/1 ]] && lines "$bin/settings.ini" | grep -qx 'language = en'; then
@@ -215,7 +203,7 @@ if game=$(wait_for_window "$title" 120); then
   lines "$bin/../err" | grep -qxF "packs: $(winpath "$bin")\\packs" &&
     ok "without portable.txt the game opened on the packs beside the executable" ||
     fail "the game opened on other packs: $(lines "$bin/../err" | grep '^packs: ')"
-  press "$game" alt+F4
+  press_key "$game" alt+F4
   wait_for_end 60 || true
   [[ $status == 0 ]] || fail "closed with status $status"
 else

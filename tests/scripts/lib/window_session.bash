@@ -30,6 +30,18 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 # ended: a program started again meanwhile would have its search find the old window, gone by
 # the time it is used. Wait for this after a program ends and before the next one looks.
 window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
+# press_key ID KEY: focuses the window (if it still can be) and presses the key.
+press_key() { xdotool windowfocus --sync "$1" 2>/dev/null || true; xdotool key "$2"; }
+# answer_box ID KEY: presses the key over a message box until the box is gone (a box that has just
+# appeared may not take keys yet).
+answer_box() {
+  local tries
+  for tries in 1 2 3 4 5; do
+    press_key "$1" "$2"
+    wait_until 5 window_gone "$1" && return 0
+  done
+  return 1
+}
 
 xvfb_stop() {
   [[ -n $xvfb_pid ]] || return 0
