@@ -154,8 +154,6 @@ public:
     const std::string& notice() const { return notice_; }
     // The inputs and the kept states of the running level.
     const LevelHistory& level_history() const { return history_; }
-    // How the running level began (meaningful while there is one).
-    const LevelStart& level_start() const { return level_start_; }
 
     void persist_save();
     void persist_settings();
