@@ -823,6 +823,49 @@ TEST(PlayWindow, FilterKeyCyclesTheFilterAndEachChoiceIsRemembered) {
     EXPECT_EQ(out.str(), "filter: bilinear\nfilter: nearest\nfilter: auto\n");
 }
 
+// F8 writes the session kept in memory since the start beside the screenshots, and the session
+// goes on being kept: a second capture later holds more. Each replays on a fresh shell to the
+// state the window showed when it was taken.
+TEST(PlayWindow, CaptureKeyWritesTheSessionSoFarAsARecording) {
+    TempDir packs, shots;
+    Rig rig(3, true, level_game(packs, false));
+    std::ostringstream out;
+    PlayOptions options;
+    options.screenshot_folder = shots / "pictures";
+    options.out = &out;
+    options.timestamp = [] { return std::string("2025-05-20_14-03-07"); };
+    rig.app.set_options(options);
+    rig.app.keep_session({.version = "test", .packs = 7, .scale = 3, .filter = "auto", .save = rig.game().save,
+                          .sound = rig.game().sound_setting});
+    rig.press(Key::Enter);
+    rig.press(Key::Enter);
+    for (int i = 0; i < 75; ++i) rig.next_tick();
+    rig.press(Key::Enter);  // the first level
+    rig.key(Key::Right, true);
+    for (int i = 0; i < 9; ++i) rig.next_tick();
+    rig.press(Key::F8);
+    const std::string first_end = session_check(rig.game());
+    for (int i = 0; i < 9; ++i) rig.next_tick();
+    rig.press(Key::F8);
+    const std::string second_end = session_check(rig.game());
+    const auto first = shots / "pictures" / "stormrend-oathfall-2025-05-20_14-03-07.rec";
+    const auto second = shots / "pictures" / "stormrend-oathfall-2025-05-20_14-03-07-2.rec";
+    EXPECT_EQ(out.str(), "capture: " + first.string() + "\ncapture: " + second.string() + "\n");
+    for (const auto& [path, ticks, end] : {std::tuple(first, 84u, first_end), std::tuple(second, 93u, second_end)}) {
+        const Bytes bytes = read_bytes(path);
+        const auto recording = parse_recording({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        ASSERT_TRUE(recording) << recording.error().display();
+        auto game = std::make_unique<Game>(packs.path(), [] { return nullptr; });
+        ASSERT_TRUE(game->boot());
+        start_from_header(*game, recording->header);
+        Session session(*game);
+        const ReplayResult result = Replayer(session, *recording).play_all();
+        EXPECT_FALSE(result.diverged_at) << result.difference;
+        EXPECT_EQ(result.ticks, ticks);
+        EXPECT_EQ(session_check(*game), end);
+    }
+}
+
 TEST(PlayWindow, ScreenshotKeyWritesTheFrameAndThePictureAsShown) {
     TempDir shots;
     Rig rig;

@@ -98,6 +98,8 @@ Keys of the play window (defaults):
   Backspace    held in a level: the level runs backwards, up to 10 seconds; let go to play on
   F5           quick save of the level being played (into the save directory)
   F9           quick load: that level again, as it was at F5 (also from the main menu)
+  F8           capture: the session since the start written as a recording beside the
+               screenshots, its path printed (for a bug report; --replay plays it)
 Game controllers (any in SDL's database; XInput on Windows):
   D-pad / left stick  arrows      A  jump; select in menus      X  attack (as Space)
   B            attack in a level; back in menus                 Y  select (weapon change)

@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::array<std::string_view, kGameKeyCount> kGameKeyNames = {
     "up", "down", "left", "right", "attack", "select", "back", "fullscreen", "screenshot", "filter", "mute",
-    "rewind", "quicksave", "quickload"};
+    "rewind", "quicksave", "quickload", "capture"};
 
 // In the order of Key.
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
@@ -100,6 +100,7 @@ KeyBindings KeyBindings::defaults() {
     b.keys[static_cast<std::size_t>(GameKey::Rewind)] = {Key::Backspace};
     b.keys[static_cast<std::size_t>(GameKey::QuickSave)] = {Key::F5};
     b.keys[static_cast<std::size_t>(GameKey::QuickLoad)] = {Key::F9};
+    b.keys[static_cast<std::size_t>(GameKey::Capture)] = {Key::F8};
     return b;
 }
 
@@ -209,7 +210,8 @@ std::string default_settings_text() {
         "; up: jump in a level, up in menus. attack: attack in a level, select in menus.\n"
         "; select: select everywhere, weapon change in a level. back: back in menus, pause in a level.\n"
         "; rewind (held): the level runs backwards, up to 10 seconds. quicksave, quickload: the level\n"
-        ";   to and from the quick save in the save folder.\n";
+        ";   to and from the quick save in the save folder. capture: the session since the start\n"
+        ";   written as a recording beside the screenshots (for a bug report; --replay plays it).\n";
     for (std::size_t g = 0; g < kGameKeyCount; ++g) {
         text += std::string(kGameKeyNames[g]) + " = ";
         const auto& keys = defaults.keys[g];

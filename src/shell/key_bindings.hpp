@@ -30,6 +30,7 @@ enum class GameKey : std::uint8_t {
     Rewind,      // held: the running level goes back in time
     QuickSave,   // the running level to the quick save
     QuickLoad,   // the quick save's level back
+    Capture,     // the session so far written as a recording
     Count
 };
 inline constexpr std::size_t kGameKeyCount = static_cast<std::size_t>(GameKey::Count);
@@ -47,7 +48,7 @@ struct KeyBindings {
     std::array<std::vector<Key>, kGameKeyCount> keys;
 
     // Arrows, Space, Enter, Escape and F11 as they always were; F12 screenshot, F10 filter, M mute,
-    // Backspace rewind, F5 quick save, F9 quick load.
+    // Backspace rewind, F5 quick save, F9 quick load, F8 capture.
     static KeyBindings defaults();
     std::optional<GameKey> game_key_of(Key key) const;
     const std::vector<Key>& of(GameKey key) const { return keys[static_cast<std::size_t>(key)]; }

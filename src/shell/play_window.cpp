@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "assets/digest.hpp"
+#include "assets/files.hpp"
 #include "assets/png.hpp"
 #include "shell/version.hpp"
 
@@ -160,7 +161,21 @@ void App::focus_event(const FocusEvent& focus) {
 EventOutcome App::apply(const SessionEvent& event) {
     const EventOutcome outcome = session_.apply(event);
     if (listener_) listener_->after_event(event, outcome, *game);
+    if (kept_) {
+        kept_->after_event(event, outcome, *game);
+        if (static_cast<std::size_t>(kept_text_.tellp()) > kCaptureMaxBytes) {
+            kept_.reset();
+            kept_text_ = std::ostringstream();
+            kept_full_ = true;
+        }
+    }
     return outcome;
+}
+
+void App::keep_session(const RecordingHeader& header) {
+    kept_text_ = std::ostringstream();
+    kept_.emplace(kept_text_, header);
+    kept_full_ = false;
 }
 
 void App::trace_to(std::ostream& out) { trace_ = std::make_unique<SessionTrace>(out, *game); }
@@ -209,6 +224,9 @@ void App::game_key_pressed(GameKey key) {
             return;
         case GameKey::Rewind:
             return;  // held; the ticks do the rest
+        case GameKey::Capture:
+            (void)capture_session();
+            return;
         default:
             break;
     }
@@ -383,15 +401,46 @@ std::optional<std::string> write_png(const std::filesystem::path& path, std::uin
 
 }  // namespace
 
+bool App::make_output_folder(std::string_view what) {
+    if (!options_.screenshot_folder) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(*options_.screenshot_folder, ec);
+    if (std::filesystem::is_directory(*options_.screenshot_folder, ec)) return true;
+    err_ << what << ": cannot make the folder " << options_.screenshot_folder->string() << "\n";
+    return false;
+}
+
+std::optional<std::filesystem::path> App::capture_session() {
+    if (!kept_) {
+        err_ << (kept_full_ ? "capture: the session has grown past the " + std::to_string(kCaptureMaxBytes >> 20) +
+                                  " MB kept in memory; --record FILE records a session of any length"
+                            : std::string("capture: the session is not kept"))
+             << "\n";
+        return std::nullopt;
+    }
+    if (!make_output_folder("capture")) return std::nullopt;
+    const std::string stamp = options_.timestamp ? options_.timestamp() : local_timestamp();
+    std::filesystem::path path;
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        path = *options_.screenshot_folder /
+               ("stormrend-oathfall-" + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".rec");
+        if (!std::filesystem::exists(path, ec)) break;
+    }
+    const std::string text = kept_text_.str() + kept_->closing_text(*game);
+    if (auto written = write_file(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}); !written) {
+        err_ << "capture: " << written.error() << "\n";
+        return std::nullopt;
+    }
+    if (options_.out) *options_.out << "capture: " << path.string() << std::endl;
+    return path;
+}
+
 std::vector<std::filesystem::path> App::take_screenshot() {
     if (!options_.screenshot_folder || frame_.pixels.empty() || !surface) return {};
+    if (!make_output_folder("screenshot")) return {};
     const std::filesystem::path& folder = *options_.screenshot_folder;
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder, ec)) {
-        err_ << "screenshot: cannot make the folder " << folder.string() << "\n";
-        return {};
-    }
     const std::string stamp = options_.timestamp ? options_.timestamp() : local_timestamp();
     // Two shots within a second get a number after the time.
     std::filesystem::path frame_path, scaled_path;
@@ -457,18 +506,23 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
     if (auto booted = game->boot(); !booted) {
         return failed(PlayFailureKind::Boot, "boot failed: " + booted.error().display(), 1);
     }
-    std::optional<RecordingWriter> recorder;
-    if (options.record_file) {
-        const auto packs = pack_digest(directory, game->resources.hd());
-        if (!packs) return failed(PlayFailureKind::Boot, "boot failed: the packs' digest: " + packs.error(), 1);
-        recorder.emplace(record_out, RecordingHeader{.version = std::string(program_version()),
-                                                     .packs = *packs,
-                                                     .hd = game->resources.hd(),
-                                                     .scale = std::max<std::uint32_t>(scale, 1),
-                                                     .filter = std::string(filter_name(options.filter)),
-                                                     .save = game->save,
-                                                     .sound = game->sound_setting});
+    // The session is kept in memory for the capture key, and written to the recording if asked.
+    const auto packs = pack_digest(directory, game->resources.hd());
+    if (!packs && options.record_file) {
+        return failed(PlayFailureKind::Boot, "boot failed: the packs' digest: " + packs.error(), 1);
     }
+    std::optional<RecordingHeader> header;
+    if (packs) {
+        header = RecordingHeader{.version = std::string(program_version()),
+                                 .packs = *packs,
+                                 .hd = game->resources.hd(),
+                                 .scale = std::max<std::uint32_t>(scale, 1),
+                                 .filter = std::string(filter_name(options.filter)),
+                                 .save = game->save,
+                                 .sound = game->sound_setting};
+    }
+    std::optional<RecordingWriter> recorder;
+    if (options.record_file) recorder.emplace(record_out, *header);
     const auto record_path = options.record_file;
     auto loop = create_loop();
     if (!loop) return failed(PlayFailureKind::Window, "event loop failed: " + loop.error(), 1);
@@ -479,6 +533,7 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
         app.trace_to(err);
     }
     if (recorder) app.listen(&*recorder);
+    if (header) app.keep_session(*header);
     const auto ran = (*loop)->run(app);
     app.game->save_before_close();
     if (recorder) {

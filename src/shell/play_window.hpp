@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "raster/output.hpp"
@@ -23,6 +25,10 @@
 namespace stormrend_oathfall_pc {
 
 inline constexpr std::string_view kWindowTitle = "Stormrend: Oathfall (PC port)";
+// The most a session kept in memory for the capture key holds. An hour of play takes about 1 MB
+// (a check line every second and a line for each change of the keys held; 2.3 MB if they changed
+// every tick), so this keeps well over ten hours.
+inline constexpr std::size_t kCaptureMaxBytes = std::size_t{32} << 20;
 
 // Why the play window could not run or stopped early.
 enum class PlayFailureKind : std::uint8_t {
@@ -85,6 +91,12 @@ public:
     EventOutcome apply(const SessionEvent& event);
     // Told of every event after it ran (not owned; nothing: nobody listens).
     void listen(SessionListener* listener) { listener_ = listener; }
+    // Keeps the session from here on in memory as a recording with this header, for the capture
+    // key; it stops keeping it past kCaptureMaxBytes.
+    void keep_session(const RecordingHeader& header);
+    // The capture key: the session kept so far written as a recording into the screenshot folder
+    // ("stormrend-oathfall-<date and time>.rec"), its path printed. Nothing when it cannot.
+    std::optional<std::filesystem::path> capture_session();
 
     std::unique_ptr<Game> game;
     Instant next_tick;
@@ -113,6 +125,8 @@ private:
     void hold(GameKey key, std::size_t source, bool held);
     void release_all();
     void switch_filter();
+    // The screenshot folder, made if need be; false (and said on the error stream) when it cannot be.
+    bool make_output_folder(std::string_view what);
     // The quick save keys: each tells the shell, or says once that there is no save directory.
     void quick_save_key(bool load);
     // Key presses waiting for the next step are dropped (a rewind takes their place).
@@ -129,6 +143,9 @@ private:
 
     Session session_;
     SessionListener* listener_ = nullptr;
+    std::ostringstream kept_text_;
+    std::optional<RecordingWriter> kept_;
+    bool kept_full_ = false;
     std::ostream& err_;
     std::unique_ptr<SessionTrace> trace_;
     std::optional<std::uint32_t> told_language_;

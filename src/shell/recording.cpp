@@ -376,15 +376,15 @@ RecordingWriter::RecordingWriter(std::ostream& out, const RecordingHeader& heade
     out_.flush();
 }
 
+std::string RecordingWriter::run_line() const {
+    if (run_.count == 0) return {};
+    if (run_.rewind) return "rewind " + std::to_string(run_.count) + '\n';
+    return "tick " + std::to_string(run_.count) + ' ' + std::to_string(run_.input.dir) + ' ' +
+           (run_.input.down ? "1 " : "0 ") + std::string(level_key_name(run_.input.key)) + '\n';
+}
+
 void RecordingWriter::write_run() {
-    if (run_.count == 0) return;
-    if (run_.rewind) {
-        out_ << "rewind " << run_.count << '\n';
-        run_.count = 0;
-        return;
-    }
-    out_ << "tick " << run_.count << ' ' << run_.input.dir << ' ' << (run_.input.down ? 1 : 0) << ' '
-         << level_key_name(run_.input.key) << '\n';
+    out_ << run_line();
     run_.count = 0;
 }
 
@@ -434,12 +434,17 @@ void RecordingWriter::after_event(const SessionEvent& event, const EventOutcome&
 void RecordingWriter::finish(const Game& game) {
     if (finished_) return;
     finished_ = true;
-    write_run();
-    // Events after the last check may have changed what the session shows.
-    if (!checked_last_) out_ << "check " << ticks_ << ' ' << session_check(game) << '\n';
-    out_ << "end " << ticks_ << " level "
-         << (game.gameplay ? digest_hex(level_digest(game.gameplay->view())) : std::string("none")) << '\n';
+    out_ << closing_text(game);
+    run_.count = 0;
     flush();
+}
+
+std::string RecordingWriter::closing_text(const Game& game) const {
+    std::string text = run_line();
+    // Events after the last check may have changed what the session shows.
+    if (!checked_last_) text += "check " + std::to_string(ticks_) + ' ' + session_check(game) + '\n';
+    return text + "end " + std::to_string(ticks_) + " level " +
+           (game.gameplay ? digest_hex(level_digest(game.gameplay->view())) : std::string("none")) + '\n';
 }
 
 void RecordingWriter::flush() { out_.flush(); }

@@ -126,12 +126,15 @@ public:
     void after_event(const SessionEvent& event, const EventOutcome& outcome, const Game& game) override;
     // The held run, the last check and the end line; nothing is written after it.
     void finish(const Game& game);
+    // What finish would write now, without writing it: what closes a capture of the session so far.
+    std::string closing_text(const Game& game) const;
     // Pushes what is written to the file (the writer does so at every check, once a second of ticks).
     void flush();
     std::uint64_t ticks() const { return ticks_; }
     bool failed() const { return !out_; }
 
 private:
+    std::string run_line() const;
     void write_run();
     std::ostream& out_;
     TickRun run_;
