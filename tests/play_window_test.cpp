@@ -866,6 +866,107 @@ TEST(PlayWindow, CaptureKeyWritesTheSessionSoFarAsARecording) {
     }
 }
 
+// A recording watched in the window plays one of its ticks a tick; P holds it, Period moves it one
+// tick on, F plays four a tick; it ends where it was recorded and holds there. A game key then
+// takes over and the level plays on with the player's keys; what the window heard all along (the
+// recording's events, then the player's) replays to the same end. A recording whose check does not
+// hold is reported as diverged.
+TEST(PlayWindow, AWatchedRecordingPlaysAtThePaceOfPlayAndAGameKeyTakesOver) {
+    TempDir packs;
+    std::ostringstream recorded;
+    std::string recorded_end;
+    {
+        Rig rig(3, true, level_game(packs, false));
+        RecordingWriter writer(recorded, {.version = "test", .packs = 7, .scale = 3, .filter = "auto",
+                                          .save = rig.game().save, .sound = rig.game().sound_setting});
+        rig.app.listen(&writer);
+        rig.press(Key::Enter);
+        rig.press(Key::Enter);
+        for (int i = 0; i < 75; ++i) rig.next_tick();
+        rig.press(Key::Enter);  // the first level
+        rig.key(Key::Right, true);
+        for (int i = 0; i < 30; ++i) rig.next_tick();
+        rig.key(Key::Right, false);
+        for (int i = 0; i < 10; ++i) rig.next_tick();
+        writer.finish(rig.game());
+        recorded_end = session_check(rig.game());
+    }
+    const auto recording = parse_recording(recorded.str());
+    ASSERT_TRUE(recording) << recording.error().display();
+    ASSERT_EQ(recording->end.ticks, 115u);
+
+    const auto watch = [&](Rig& rig, const Recording& watched) {
+        start_from_header(rig.game(), watched.header);
+        rig.app.watch(watched);
+        rig.err.str("");
+    };
+    Rig rig(3, true, level_game(packs, false));
+    watch(rig, *recording);
+    std::ostringstream heard;
+    RecordingWriter writer(heard, recording->header);
+    rig.app.listen(&writer);
+    const auto said = [&] {
+        std::string text = rig.err.str();
+        rig.err.str("");
+        return text;
+    };
+    for (int i = 0; i < 80; ++i) rig.next_tick();
+    rig.press(Key::P);
+    EXPECT_EQ(said(), "replay: paused at tick 80\n");
+    const std::string held = session_check(rig.game());
+    for (int i = 0; i < 5; ++i) rig.next_tick();
+    EXPECT_EQ(session_check(rig.game()), held);
+    rig.press(Key::Period);
+    rig.press(Key::Period);
+    EXPECT_EQ(said(), "replay: stepped to tick 81\nreplay: stepped to tick 82\n");
+    rig.press(Key::F);
+    rig.press(Key::P);
+    for (int i = 0; i < 5; ++i) rig.next_tick();
+    rig.press(Key::P);
+    EXPECT_EQ(said(), "replay: 4x\nreplay: playing from tick 82\nreplay: paused at tick 102\n");
+    rig.press(Key::P);
+    for (int i = 0; i < 5 && rig.app.watching(); ++i) rig.next_tick();
+    EXPECT_EQ(said(), "replay: playing from tick 102\nreplay matches: 115 ticks\nreplay: over; a game key plays on from here\n");
+    EXPECT_EQ(session_check(rig.game()), recorded_end);
+    rig.next_tick();
+    EXPECT_EQ(session_check(rig.game()), recorded_end);
+    EXPECT_FALSE(rig.app.watch_diverged());
+
+    // Left takes over: the player turns and walks back.
+    const std::int32_t x = rig.game().gameplay->view().player.x;
+    rig.key(Key::Left, true);
+    EXPECT_FALSE(rig.app.watching());
+    for (int i = 0; i < 10; ++i) rig.next_tick();
+    rig.key(Key::Left, false);
+    EXPECT_EQ(said(), "replay: taken over at tick 115; playing on\n");
+    EXPECT_LT(rig.game().gameplay->view().player.x, x);
+    writer.finish(rig.game());
+    const auto whole = parse_recording(heard.str());
+    ASSERT_TRUE(whole) << whole.error().display();
+    auto fresh = level_game(packs, false);
+    start_from_header(*fresh, whole->header);
+    Session session(*fresh);
+    const ReplayResult result = Replayer(session, *whole).play_all();
+    EXPECT_FALSE(result.diverged_at) << result.difference;
+    EXPECT_EQ(result.ticks, 125u);
+    EXPECT_EQ(session_check(*fresh), session_check(rig.game()));
+
+    // A check that does not hold: the tick and what differs.
+    std::string text = recorded.str();
+    const auto check = text.find("check 100 ");
+    ASSERT_NE(check, std::string::npos);
+    const auto x_field = text.find(" x=", check);
+    text.insert(x_field + 3, "1");
+    const auto tampered = parse_recording(text);
+    ASSERT_TRUE(tampered) << tampered.error().display();
+    Rig other(3, true, level_game(packs, false));
+    watch(other, *tampered);
+    other.press(Key::F);
+    for (int i = 0; i < 40; ++i) other.next_tick();
+    EXPECT_TRUE(other.app.watch_diverged());
+    EXPECT_NE(other.err.str().find("replay diverged at tick 100: x="), std::string::npos) << other.err.str();
+}
+
 TEST(PlayWindow, ScreenshotKeyWritesTheFrameAndThePictureAsShown) {
     TempDir shots;
     Rig rig;

@@ -86,9 +86,12 @@ LoadedSettings load_player_settings(const DesktopPlaces& places) {
 
 int open_play_window(const std::filesystem::path& packs, std::uint32_t scale,
                      const std::optional<std::filesystem::path>& save_dir, const DesktopPlaces& places,
-                     LoadedSettings loaded, std::optional<std::filesystem::path> record_file) {
+                     LoadedSettings loaded, std::optional<std::filesystem::path> record_file,
+                     std::optional<std::filesystem::path> replay_file, bool force) {
     PlayOptions options;
     options.record_file = std::move(record_file);
+    options.replay_file = std::move(replay_file);
+    options.force = force;
     options.bindings = std::move(loaded.settings.bindings);
     options.filter = loaded.settings.filter;
     std::optional<std::uint32_t> language = loaded.settings.language;

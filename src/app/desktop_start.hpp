@@ -55,7 +55,8 @@ LoadedSettings load_player_settings(const DesktopPlaces& places);
 // language when it is known. Returns the exit status.
 int open_play_window(const std::filesystem::path& packs, std::uint32_t scale,
                      const std::optional<std::filesystem::path>& save_dir, const DesktopPlaces& places,
-                     LoadedSettings settings, std::optional<std::filesystem::path> record_file = std::nullopt);
+                     LoadedSettings settings, std::optional<std::filesystem::path> record_file = std::nullopt,
+                     std::optional<std::filesystem::path> replay_file = std::nullopt, bool force = false);
 
 // The start without arguments: the packs found (or, after asking, the demo packs written into
 // the user data folder) in the play window at the default scale, with the saves in the user data

@@ -62,7 +62,12 @@ Options:
   --replay FILE [out-prefix=../replay-frame]      play a recording headless: its trace, its last
                                                    frame, "replay matches: N ticks" (status 0) or
                                                    "replay diverged at tick N: ..." (status 1)
+  --play-window [scale] [save-dir] --replay FILE   watch a recording in the window, in real time
+                                                   (keys below); status 1 if it diverged; saves
+                                                   go to save-dir only once a player takes over
   --record FILE (any position)                     with --play-window: the session into FILE
+                                                   (watching: the recording's events, then what
+                                                   is played after a takeover)
   --force (any position)                           --replay a recording made on other packs
   --hd (any position)                              --game and --scene use HD art when present
   --help                                           this text
@@ -100,6 +105,9 @@ Keys of the play window (defaults):
   F9           quick load: that level again, as it was at F5 (also from the main menu)
   F8           capture: the session since the start written as a recording beside the
                screenshots, its path printed (for a bug report; --replay plays it)
+  P            watching a recording: pause, or play on   Period  one tick on (paused)
+  F            watching a recording: four times the speed, or back to real time
+               Any other game key takes over: the recording stops, play goes on from there.
 Game controllers (any in SDL's database; XInput on Windows):
   D-pad / left stick  arrows      A  jump; select in menus      X  attack (as Space)
   B            attack in a level; back in menus                 Y  select (weapon change)

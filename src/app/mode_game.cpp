@@ -145,15 +145,9 @@ int run_replay(const CommandLine& cl) {
         return kExitUsage;
     }
     const std::string prefix = cl.text_or(4, "../replay-frame");
-    const auto bytes = read_regular_file(std::filesystem::path(std::string(*file)), kRecordingMaxBytes);
-    if (!bytes) {
-        std::cerr << "replay: " << *file << ": " << bytes.error() << "\n";
-        return kExitUsage;
-    }
-    const auto recording =
-        parse_recording(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    const auto recording = read_recording_file(std::filesystem::path(std::string(*file)));
     if (!recording) {
-        std::cerr << *file << ": " << recording.error().display() << "\n";
+        std::cerr << recording.error() << "\n";
         return kExitUsage;
     }
     const RecordingHeader& header = recording->header;
@@ -161,10 +155,8 @@ int run_replay(const CommandLine& cl) {
     if (header.hd) (void)game.resources.enable_hd();
     const auto packs = pack_digest(cl.dir(), game.resources.hd());
     if (!packs) fatal_step("the packs' digest", packs.error());
-    if (*packs != header.packs || game.resources.hd() != header.hd) {
-        const auto shown = [](std::uint64_t digest, bool hd) { return digest_hex(digest) + (hd ? " with HD art" : ""); };
-        std::cerr << "recorded with other packs: " << shown(header.packs, header.hd) << " (these are "
-                  << shown(*packs, game.resources.hd()) << ")\n";
+    if (const auto other = other_packs(header, *packs, game.resources.hd())) {
+        std::cerr << *other << "\n";
         if (!cl.force) return kExitUsage;
         std::cerr << "replaying on these packs all the same (--force)\n";
     }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::array<std::string_view, kGameKeyCount> kGameKeyNames = {
     "up", "down", "left", "right", "attack", "select", "back", "fullscreen", "screenshot", "filter", "mute",
-    "rewind", "quicksave", "quickload", "capture"};
+    "rewind", "quicksave", "quickload", "capture", "replaypause", "replaystep", "replayfast"};
 
 // In the order of Key.
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
@@ -101,6 +101,9 @@ KeyBindings KeyBindings::defaults() {
     b.keys[static_cast<std::size_t>(GameKey::QuickSave)] = {Key::F5};
     b.keys[static_cast<std::size_t>(GameKey::QuickLoad)] = {Key::F9};
     b.keys[static_cast<std::size_t>(GameKey::Capture)] = {Key::F8};
+    b.keys[static_cast<std::size_t>(GameKey::ReplayPause)] = {Key::P};
+    b.keys[static_cast<std::size_t>(GameKey::ReplayStep)] = {Key::Period};
+    b.keys[static_cast<std::size_t>(GameKey::ReplayFast)] = {Key::F};
     return b;
 }
 
@@ -211,7 +214,9 @@ std::string default_settings_text() {
         "; select: select everywhere, weapon change in a level. back: back in menus, pause in a level.\n"
         "; rewind (held): the level runs backwards, up to 10 seconds. quicksave, quickload: the level\n"
         ";   to and from the quick save in the save folder. capture: the session since the start\n"
-        ";   written as a recording beside the screenshots (for a bug report; --replay plays it).\n";
+        ";   written as a recording beside the screenshots (for a bug report; --replay plays it).\n"
+        "; replaypause, replaystep, replayfast: while a recording is watched (--replay FILE with\n"
+        ";   --play-window), pause and play on, one tick on, and four times the speed or back.\n";
     for (std::size_t g = 0; g < kGameKeyCount; ++g) {
         text += std::string(kGameKeyNames[g]) + " = ";
         const auto& keys = defaults.keys[g];

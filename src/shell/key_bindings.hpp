@@ -31,6 +31,9 @@ enum class GameKey : std::uint8_t {
     QuickSave,   // the running level to the quick save
     QuickLoad,   // the quick save's level back
     Capture,     // the session so far written as a recording
+    ReplayPause, // watching a recording: pause or play on
+    ReplayStep,  // watching a recording: one tick on, paused
+    ReplayFast,  // watching a recording: four ticks a tick, or back to one
     Count
 };
 inline constexpr std::size_t kGameKeyCount = static_cast<std::size_t>(GameKey::Count);
@@ -48,7 +51,8 @@ struct KeyBindings {
     std::array<std::vector<Key>, kGameKeyCount> keys;
 
     // Arrows, Space, Enter, Escape and F11 as they always were; F12 screenshot, F10 filter, M mute,
-    // Backspace rewind, F5 quick save, F9 quick load, F8 capture.
+    // Backspace rewind, F5 quick save, F9 quick load, F8 capture; while a recording is watched,
+    // P pauses, Period steps and F plays it at four times the speed.
     static KeyBindings defaults();
     std::optional<GameKey> game_key_of(Key key) const;
     const std::vector<Key>& of(GameKey key) const { return keys[static_cast<std::size_t>(key)]; }

@@ -16,14 +16,45 @@ namespace stormrend_oathfall_pc {
 namespace {
 
 constexpr std::uint32_t kHdScale = 4;
+// A watched recording's ticks a tick with the fast key.
+constexpr int kFastTicks = 4;
 constexpr std::uint64_t kMaxSide = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
 
 bool fits(PixelSize size) { return size.width != 0 && size.height != 0 && size.width <= kMaxSide && size.height <= kMaxSide; }
 
 }  // namespace
 
+// Hears the events a watched recording plays, as App::apply hears those of play.
+class App::WatchRelay final : public SessionListener {
+public:
+    explicit WatchRelay(App& app) : app_(app) {}
+    void after_event(const SessionEvent& event, const EventOutcome& outcome, const Game&) override {
+        app_.told(event, outcome);
+        if (outcome.stepped) app_.trace_step();
+        if (outcome.rewound) app_.trace_rewind();
+        app_.after_input();
+    }
+
+private:
+    App& app_;
+};
+
+struct App::Watch {
+    Watch(App& app, Recording watched, std::optional<std::filesystem::path> dir)
+        : recording(std::move(watched)), relay(app), replayer(app.session_, recording), save_dir(std::move(dir)) {
+        replayer.listen(&relay);
+    }
+    Recording recording;
+    WatchRelay relay;
+    Replayer replayer;
+    std::optional<std::filesystem::path> save_dir;
+    bool paused = false, fast = false, over = false;
+};
+
 App::App(std::unique_ptr<Game> g, std::uint32_t s, std::ostream& err, std::function<Instant()> now)
     : game(std::move(g)), next_tick(now()), scale(s), session_(*game), err_(err), now_(std::move(now)) {}
+
+App::~App() = default;
 
 void App::resumed(ActiveEventLoop& loop) {
     if (window) return;
@@ -85,6 +116,7 @@ void App::window_event(ActiveEventLoop& loop, const WindowEvent& event) {
 void App::key_event(ActiveEventLoop& loop, const KeyEvent& key) {
     if (!key.repeat && key.key != Key::Other) {
         if (const auto game_key = options_.bindings.game_key_of(key.key)) {
+            if (key.pressed && watch_ && watch_key(*game_key)) return;
             hold(*game_key, static_cast<std::size_t>(key.key), key.pressed);
             if (key.pressed) {
                 game_key_pressed(*game_key);
@@ -137,6 +169,7 @@ void App::pad_event(ActiveEventLoop& loop, const PadEvent& pad) {
         default: break;
     }
     if (!key) return;
+    if (pad.pressed && watch_ && watch_key(*key)) return;
     hold(*key, source, pad.pressed);
     if (pad.pressed) {
         game_key_pressed(*key);
@@ -149,6 +182,8 @@ void App::focus_event(const FocusEvent& focus) {
     if (focus.gained) return;
     // Key releases go to whichever window has the focus now: nothing stays held for the game.
     release_all();
+    // A recording being watched is not the player's session: it plays on as it was recorded.
+    if (watch_) return;
     const bool was_open = game->pause_menu_open();
     apply(FocusLostEvent{});
     if (!was_open && game->pause_menu_open()) {
@@ -160,6 +195,11 @@ void App::focus_event(const FocusEvent& focus) {
 
 EventOutcome App::apply(const SessionEvent& event) {
     const EventOutcome outcome = session_.apply(event);
+    told(event, outcome);
+    return outcome;
+}
+
+void App::told(const SessionEvent& event, const EventOutcome& outcome) {
     if (listener_) listener_->after_event(event, outcome, *game);
     if (kept_) {
         kept_->after_event(event, outcome, *game);
@@ -169,7 +209,6 @@ EventOutcome App::apply(const SessionEvent& event) {
             kept_full_ = true;
         }
     }
-    return outcome;
 }
 
 void App::keep_session(const RecordingHeader& header) {
@@ -183,7 +222,7 @@ void App::trace_to(std::ostream& out) { trace_ = std::make_unique<SessionTrace>(
 void App::after_input() {
     if (auto report = game->take_load_report()) err_ << *report << "\n";
     // The language counts as chosen once the list is left; the messages of a later start use it.
-    if (options_.remember_language && game->state != State::Boot && game->state != State::LanguageSelect &&
+    if (options_.remember_language && !watch_ && game->state != State::Boot && game->state != State::LanguageSelect &&
         game->state != State::Exited && told_language_ != game->language) {
         told_language_ = game->language;
         options_.remember_language(game->language);
@@ -315,6 +354,23 @@ void App::about_to_wait(ActiveEventLoop& loop) {
         loop.set_wake_deadline(next_tick);
         return;
     }
+    if (!watch_) {
+        live_tick();
+    } else if (!watch_->paused && !watch_->over) {
+        play_watched(watch_->fast ? kFastTicks : 1);
+    }
+    if (game->exit_requested) {
+        loop.exit();
+        return;
+    }
+    window->request_redraw();
+    // Ticks that were missed are dropped: after a stall the next one is a whole period away.
+    next_tick += kTickPeriod;
+    if (next_tick < now) next_tick = now + kTickPeriod;
+    loop.set_wake_deadline(next_tick);
+}
+
+void App::live_tick() {
     // A held rewind key takes the level back instead of a step: presses made meanwhile are
     // dropped, and the level plays on from the state shown once the key is let go. The key press
     // waiting is used up only by a level step.
@@ -327,15 +383,74 @@ void App::about_to_wait(ActiveEventLoop& loop) {
         if (outcome.rewound) trace_rewind();
     }
     after_input();
-    if (game->exit_requested) {
-        loop.exit();
-        return;
+}
+
+void App::watch(Recording recording, std::optional<std::filesystem::path> save_dir) {
+    watch_ = std::make_unique<Watch>(*this, std::move(recording), std::move(save_dir));
+    watch_diverged_ = false;
+}
+
+void App::play_watched(int ticks) {
+    for (int i = 0; i < ticks && !watch_->over; ++i) {
+        if (!watch_->replayer.play_tick()) watched_end();
     }
-    window->request_redraw();
-    // Ticks that were missed are dropped: after a stall the next one is a whole period away.
-    next_tick += kTickPeriod;
-    if (next_tick < now) next_tick = now + kTickPeriod;
-    loop.set_wake_deadline(next_tick);
+    // A recording that closes the game is played to its end at once: its checks still count.
+    if (game->exit_requested && !watch_->over) {
+        while (watch_->replayer.play_tick()) {
+        }
+        watched_end();
+    }
+}
+
+void App::watched_end() {
+    watch_->over = true;
+    const ReplayResult& result = watch_->replayer.result();
+    if (result.diverged_at) {
+        watch_diverged_ = true;
+        err_ << "replay diverged at tick " << *result.diverged_at << ": " << result.difference << "\n";
+    } else {
+        err_ << "replay matches: " << result.ticks << " ticks\n";
+    }
+    if (!game->exit_requested) err_ << "replay: over; a game key plays on from here\n";
+}
+
+bool App::watch_key(GameKey key) {
+    Watch& w = *watch_;
+    const std::uint64_t tick = w.replayer.result().ticks;
+    switch (key) {
+        case GameKey::ReplayPause:
+            if (w.over) return true;
+            w.paused = !w.paused;
+            err_ << "replay: " << (w.paused ? "paused at tick " : "playing from tick ") << tick << "\n";
+            return true;
+        case GameKey::ReplayStep:
+            if (w.over) return true;
+            w.paused = true;
+            play_watched(1);
+            if (!w.over) err_ << "replay: stepped to tick " << w.replayer.result().ticks << "\n";
+            if (window) window->request_redraw();
+            return true;
+        case GameKey::ReplayFast:
+            w.fast = !w.fast;
+            err_ << "replay: " << (w.fast ? kFastTicks : 1) << "x\n";
+            return true;
+        // Showing the session and keeping it are not playing it.
+        case GameKey::Fullscreen:
+        case GameKey::Screenshot:
+        case GameKey::Filter:
+        case GameKey::Capture:
+            return false;
+        default:
+            take_over();
+            return false;
+    }
+}
+
+void App::take_over() {
+    const std::uint64_t tick = watch_->replayer.result().ticks;
+    err_ << "replay: taken over at tick " << tick << "; playing on\n";
+    if (watch_->save_dir) game->set_save_dir(*watch_->save_dir);
+    watch_.reset();
 }
 
 void App::redraw(ActiveEventLoop& loop) {
@@ -489,7 +604,18 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
         if (report_failure) report_failure({kind, std::move(line)});
         return status;
     };
-    // The recording is opened first: a file that cannot be written stops the run before a window
+    // A recording to watch is read first (a --record of the same name would empty it), before
+    // anything opens; the shell starts as it started.
+    std::optional<Recording> watched;
+    if (options.replay_file) {
+        auto read = read_recording_file(*options.replay_file);
+        if (!read) {
+            err << read.error() << "\n";
+            return 2;
+        }
+        watched = std::move(*read);
+    }
+    // The recording is opened next: a file that cannot be written stops the run before a window
     // opens. Binary, so that a recording made on Windows has the same bytes as one made elsewhere.
     std::ofstream record_out;
     if (options.record_file) {
@@ -500,16 +626,30 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
         }
     }
     auto game = std::make_unique<Game>(directory);
-    if (save_dir) game->set_save_dir(*save_dir);
+    // A watched recording writes no saves; the save directory is the player's once they take over.
+    if (save_dir && !watched) game->set_save_dir(*save_dir);
     game->save_warnings = &err;
-    if (game->resources.enable_hd()) err << "HD art enabled: rendering at 960x1280 from hd/ sheets\n";
+    if ((!watched || watched->header.hd) && game->resources.enable_hd()) {
+        err << "HD art enabled: rendering at 960x1280 from hd/ sheets\n";
+    }
     if (auto booted = game->boot(); !booted) {
         return failed(PlayFailureKind::Boot, "boot failed: " + booted.error().display(), 1);
     }
     // The session is kept in memory for the capture key, and written to the recording if asked.
     const auto packs = pack_digest(directory, game->resources.hd());
-    if (!packs && options.record_file) {
+    if (!packs && (options.record_file || watched)) {
         return failed(PlayFailureKind::Boot, "boot failed: the packs' digest: " + packs.error(), 1);
+    }
+    if (watched) {
+        if (const auto other = other_packs(watched->header, *packs, game->resources.hd())) {
+            err << *other << "\n";
+            if (!options.force) return 2;
+            err << "replaying on these packs all the same (--force)\n";
+        }
+        if (watched->header.version != program_version()) {
+            err << "note: recorded by version " << watched->header.version << ", this is " << program_version() << "\n";
+        }
+        start_from_header(*game, watched->header);
     }
     std::optional<RecordingHeader> header;
     if (packs) {
@@ -524,6 +664,16 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
     std::optional<RecordingWriter> recorder;
     if (options.record_file) recorder.emplace(record_out, *header);
     const auto record_path = options.record_file;
+    std::string watch_line;
+    if (watched) {
+        const auto key = [&](GameKey k) {
+            const auto& keys = options.bindings.of(k);
+            return keys.empty() ? std::string("(no key)") : std::string(key_name(keys.front()));
+        };
+        watch_line = "watching " + options.replay_file->string() + ": " + std::to_string(watched->end.ticks) +
+                     " ticks; " + key(GameKey::ReplayPause) + " pauses, " + key(GameKey::ReplayStep) +
+                     " steps one tick, " + key(GameKey::ReplayFast) + " plays at 4x; a game key takes over and plays on\n";
+    }
     auto loop = create_loop();
     if (!loop) return failed(PlayFailureKind::Window, "event loop failed: " + loop.error(), 1);
     // A window needs at least one pixel each way: scale 0 is taken as 1.
@@ -534,6 +684,10 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
     }
     if (recorder) app.listen(&*recorder);
     if (header) app.keep_session(*header);
+    if (watched) {
+        err << watch_line;
+        app.watch(std::move(*watched), save_dir);
+    }
     const auto ran = (*loop)->run(app);
     app.game->save_before_close();
     if (recorder) {
@@ -553,7 +707,7 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
     }
     // Nor is a loop that an error ended.
     if (!ran) return failed(PlayFailureKind::Stopped, "event loop failed: " + ran.error(), 1);
-    return 0;
+    return app.watch_diverged() ? 1 : 0;
 }
 
 }  // namespace play_window

@@ -61,6 +61,10 @@ struct PlayOptions {
     std::function<void(const PlayFailure&)> report_failure;
     // Where the session is written as it is played ("--record"); nothing: it is not.
     std::optional<std::filesystem::path> record_file;
+    // A recording to watch ("--replay FILE" with "--play-window"), and whether it may have been
+    // made on other packs ("--force").
+    std::optional<std::filesystem::path> replay_file;
+    bool force = false;
 };
 
 class App : public ApplicationHandler {
@@ -68,6 +72,7 @@ public:
     // `err` receives the window's failure messages; `now` is the monotonic clock.
     App(std::unique_ptr<Game> game, std::uint32_t scale, std::ostream& err,
         std::function<Instant()> now = [] { return MonoClock::now(); });
+    ~App() override;
 
     void resumed(ActiveEventLoop& loop) override;
     void window_event(ActiveEventLoop& loop, const WindowEvent& event) override;
@@ -97,6 +102,17 @@ public:
     // The capture key: the session kept so far written as a recording into the screenshot folder
     // ("stormrend-oathfall-<date and time>.rec"), its path printed. Nothing when it cannot.
     std::optional<std::filesystem::path> capture_session();
+    // Plays a recording in the window at the pace of play, one of its ticks a tick (four with
+    // the fast key), through this window's session, so the trace, the listener and the kept
+    // session hear it as they hear play; the shell must be set up as it started
+    // (start_from_header). The pause and step keys hold it and move it on one tick; it holds at
+    // its end. Any key that plays the game takes over: the recording stops and the session goes
+    // on live from where it was, with `save_dir` (if any) as the shell's save directory from then on.
+    void watch(Recording recording, std::optional<std::filesystem::path> save_dir = std::nullopt);
+    // A recording is being watched (not yet taken over).
+    bool watching() const { return watch_ != nullptr; }
+    // A watched recording showed something else than it holds at one of its checks.
+    bool watch_diverged() const { return watch_diverged_; }
 
     std::unique_ptr<Game> game;
     Instant next_tick;
@@ -140,12 +156,27 @@ private:
     void after_input();
     void trace_step();
     void trace_rewind();
+    // A tick of play: the level step input of the keys held and pressed, or a rewind.
+    void live_tick();
+    // Tells the listener and the kept session what an event did.
+    void told(const SessionEvent& event, const EventOutcome& outcome);
+    // While watching: the recording's next `ticks` ticks, and what it came to if it ended.
+    void play_watched(int ticks);
+    void watched_end();
+    // While watching, a pressed key: true when it was one of watching's own (pause, step, fast);
+    // a key that plays the game takes over first and is then handled as in play.
+    bool watch_key(GameKey key);
+    void take_over();
 
+    struct Watch;
+    class WatchRelay;
     Session session_;
     SessionListener* listener_ = nullptr;
     std::ostringstream kept_text_;
     std::optional<RecordingWriter> kept_;
     bool kept_full_ = false;
+    std::unique_ptr<Watch> watch_;
+    bool watch_diverged_ = false;
     std::ostream& err_;
     std::unique_ptr<SessionTrace> trace_;
     std::optional<std::uint32_t> told_language_;
@@ -160,9 +191,11 @@ private:
 namespace play_window {
 
 // Boots the shell and runs the window until it closes; what a running level has earned is saved
-// then. Returns the process exit status: 0 after the window closed, 1 when boot, the event
-// loop, the window or its surface failed, 101 when the client size could not be read, 2 when the
-// recording cannot be written. A scale of 0 opens the window at scale 1. With STORMREND_TRACE set
+// then. With a recording to watch, the shell starts as the recording did and plays it (App::watch).
+// Returns the process exit status: 0 after the window closed, 1 when boot, the event loop, the
+// window or its surface failed or a watched recording diverged, 101 when the client size could not
+// be read, 2 when the recording cannot be written, or the one to watch cannot be read or was made
+// on other packs (without `force`). A scale of 0 opens the window at scale 1. With STORMREND_TRACE set
 // (and not "0") the run is traced to `err`.
 int run(const std::filesystem::path& directory, std::uint32_t scale,
         const std::optional<std::filesystem::path>& save_dir, const EventLoopFactory& create_loop,

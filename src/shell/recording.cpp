@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "assets/digest.hpp"
+#include "assets/files.hpp"
 #include "shell/key_bindings.hpp"
 #include "world/level_fields.hpp"
 
@@ -454,6 +455,22 @@ void RecordingWriter::flush() { out_.flush(); }
 
 void start_from_header(Game& game, const RecordingHeader& header) {
     game.adopt_records(header.save, header.sound);
+}
+
+std::expected<Recording, std::string> read_recording_file(const std::filesystem::path& file) {
+    const auto bytes = read_regular_file(file, kRecordingMaxBytes);
+    if (!bytes) return std::unexpected("replay: " + file.string() + ": " + bytes.error());
+    auto recording = parse_recording(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!recording) return std::unexpected(file.string() + ": " + recording.error().display());
+    return std::move(*recording);
+}
+
+std::optional<std::string> other_packs(const RecordingHeader& header, std::uint64_t packs, bool hd) {
+    if (packs == header.packs && hd == header.hd) return std::nullopt;
+    const auto shown = [](std::uint64_t digest, bool with_hd) {
+        return digest_hex(digest) + (with_hd ? " with HD art" : "");
+    };
+    return "recorded with other packs: " + shown(header.packs, header.hd) + " (these are " + shown(packs, hd) + ")";
 }
 
 Replayer::Replayer(Session& session, const Recording& recording) : session_(session), recording_(recording) {

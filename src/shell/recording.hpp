@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -186,5 +187,12 @@ private:
 
 // Sets up a booted shell as a recorded session started: its progress record and sound setting.
 void start_from_header(Game& game, const RecordingHeader& header);
+
+// Reads and parses a recording file (a regular file of at most kRecordingMaxBytes). The error is
+// the line to show: "replay: FILE: why it cannot be read" or "FILE: recording line N: ...".
+std::expected<Recording, std::string> read_recording_file(const std::filesystem::path& file);
+// Nothing when a recording was made on these packs (pack_digest, and with HD art or not);
+// otherwise "recorded with other packs: DIGEST (these are DIGEST)".
+std::optional<std::string> other_packs(const RecordingHeader& header, std::uint64_t packs, bool hd);
 
 }  // namespace stormrend_oathfall_pc

@@ -5,7 +5,9 @@
 # Backspace held, quick-saved and quick-loaded (F5, F9), paused, left
 # for the main menu through the pause menu, with the progress in the save directory; closing the
 # window ends the program with status 0; the session, recorded with "--record", replays headless
-# ("--replay") to the same end with the same trace.
+# ("--replay") to the same end with the same trace. F8's capture of the level's start is watched in
+# the window (--replay with --play-window): at 4x, paused, stepped, to the end of the headless
+# replay's trace, then taken over; what the window recorded meanwhile replays to its end.
 # Arguments: the game executable, the source directory, the build directory.
 # Exit status 77 (skipped) when a tool is missing, or, after every other check passed, when the
 # first level cannot be loaded from the packs.
@@ -29,6 +31,7 @@ done
 work=$(mktemp -d)
 # The player's settings file and pictures folder stay inside the run.
 export XDG_CONFIG_HOME=$work/config XDG_PICTURES_DIR=$work/pictures
+mkdir -p "$XDG_PICTURES_DIR"  # F8's capture goes there
 game_pid=""
 cleanup() {
   [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
@@ -135,6 +138,9 @@ xdotool key space
 check_window menu-shown "down,select,select"
 # The menu shows before its counters are back at 0, and keys wait for them: the trace tells.
 wait_trace "$at" 30 -x 'menu: takes keys' || fail "the main menu never took keys"
+# F8 keeps the session so far beside the screenshots; it is watched once the window is closed.
+xdotool key F8
+wait_until 10 compgen -G "$work/pictures/*.rec" || fail "F8 wrote no recording into $work/pictures"
 xdotool key Right
 check_window menu "down,select,select,right"
 
@@ -282,12 +288,15 @@ PY
 fi
 
 # Closing the window (the window manager's delete request) ends the program with status 0.
-python3 "$(dirname "$0")/wm_close.py" "$wid"
-wait_until 20 ended "$game_pid" || fail "the game did not end after the close request"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[[ $status == 0 ]] || fail "the game ended with status $status after the close request"
+close_window() {  # $1: the game, as the messages name it
+  python3 "$(dirname "$0")/wm_close.py" "$wid"
+  wait_until 20 ended "$game_pid" || fail "$1 did not end after the close request"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [[ $status == 0 ]] || fail "$1 ended with status $status after the close request"
+}
+close_window "the game"
 # The sound prompt's end saved progress into the save directory.
 [[ -f $work/saves/2/1 ]] || fail "no save written"
 echo "window_xvfb: closed with status 0"
@@ -305,6 +314,49 @@ trace_of() { tr -d '\r' <"$1" | grep -E '^(state|pause|step|rewind|level): ' || 
 diff <(trace_of "$work/game.err") <(trace_of "$work/replay.out") >"$work/trace.diff" ||
   fail "the replay's trace differs from the window's: $(head -20 "$work/trace.diff")"
 echo "window_xvfb: the recording of $ticks ticks replays headless: $(tail -1 "$work/replay.out"), the same trace"
+
+# ---- F8's capture (the menus up to the main menu) watched in the window: F plays it at 4x, P
+# pauses it, Period steps it twice, P plays it on to its end with the headless replay's trace;
+# then Right takes over and moves the menu's cursor, as --game shows it.
+watch_from=$SECONDS
+capture=$(compgen -G "$work/pictures/*.rec" | head -1)
+"$exe" "$packs" --replay "$capture" "$work/capture" >"$work/capture.out" 2>"$work/capture.err" ||
+  fail "the capture does not replay headless: $(tail -1 "$work/capture.out") $(cat "$work/capture.err")"
+captured=$(sed -n 's/^replay matches: \([0-9]*\) ticks$/\1/p' "$work/capture.out")
+wait_until 20 window_gone "$wid" || fail "the closed window stays"
+trace_file=$work/watch.err
+STORMREND_TRACE=1 SDL_VIDEODRIVER=x11 "$exe" "$packs" --play-window "$scale" --replay "$capture" \
+  --record "$work/watched.rec" 2>"$work/watch.err" &
+game_pid=$!
+wid=$(game_window "$game_pid" 60) || fail "no window to watch the capture in"
+press_key "$wid" f
+wait_trace 0 10 -x 'replay: 4x' || fail "F did not play the capture at 4x"
+wait_trace 0 20 -x 'state: AudioPrompt' || fail "the watched capture does not reach the sound prompt"
+press_key "$wid" p
+wait_trace 0 10 '^replay: paused at tick ' || fail "P did not pause the watched capture"
+paused=$(trace_lines | sed -n 's/^replay: paused at tick //p' | head -1)
+press_key "$wid" period
+press_key "$wid" period
+wait_trace 0 10 -x "replay: stepped to tick $((paused + 2))" || fail "Period did not step twice from tick $paused"
+press_key "$wid" p
+wait_trace 0 20 -x "replay matches: $captured ticks" || fail "the watched capture did not match to its end"
+diff <(trace_of "$work/capture.out") <(trace_of "$work/watch.err") >"$work/watch.diff" ||
+  fail "the watched trace differs from the headless replay's: $(head -20 "$work/watch.diff")"
+press_key "$wid" Right
+wait_trace 0 10 -x "replay: taken over at tick $captured; playing on" || fail "Right did not take over"
+read -r wx wy ww wh < <(geometry)
+check_window watch-taken-over "down,select,select,right"
+close_window "the watching game"
+# What the window recorded meanwhile is the capture's session and the Right played after it.
+watched=$(tr -d '\r' <"$work/watch.err" | sed -n "s|^recorded \([0-9]*\) ticks into $work/watched.rec\$|\1|p")
+[[ -n $watched ]] && ((watched >= captured)) || fail "the watching window recorded ${watched:-no} ticks"
+(($(grep -c '^key right$' "$work/watched.rec") == $(grep -c '^key right$' "$capture") + 1)) ||
+  fail "the recording made while watching does not hold the Right that took over"
+"$exe" "$packs" --replay "$work/watched.rec" "$work/watched" >"$work/watched.out" 2>&1 &&
+  [[ $(tail -1 "$work/watched.out") == "replay matches: $watched ticks" ]] ||
+  fail "what the watching window recorded does not replay: $(tail -1 "$work/watched.out")"
+echo "window_xvfb: F8's capture of $captured ticks watched at 4x, paused at tick $paused, stepped, matched;" \
+  "Right took over; the $watched ticks recorded meanwhile replay ($((SECONDS - watch_from)) s)"
 if [[ -n $level_skipped ]]; then
   echo "window_xvfb: SKIPPED the level walk: the first level cannot be loaded from these packs ($level_skipped)" >&2
   exit 77
