@@ -173,6 +173,7 @@ int run_replay(const CommandLine& cl) {
     replayer.listen(&trace);
     const ReplayResult result = replayer.play_all();
     write_frame(draw_frame(game), prefix + ".png", "write replay frame");
+    if (game.gameplay) std::cout << player_final_line(*game.gameplay) << "\n";
     if (result.diverged_at) {
         std::cout << "replay diverged at tick " << *result.diverged_at << ": " << result.difference << "\n";
         return 1;

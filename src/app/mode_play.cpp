@@ -39,6 +39,37 @@ std::uint32_t enemy_flags(const EnemyState& e) {
 
 }  // namespace
 
+PlayKeys::Item PlayKeys::take(std::string_view word) {
+    if (word == "left" || word == "right") {
+        held.dir = word == "left" ? -1 : 1;
+        pressed = word == "left" ? LevelKey::Left : LevelKey::Right;
+    } else if (word == "unhold") {
+        held.dir = 0;
+    } else if (word == "down") {
+        held.down = true;
+        pressed = LevelKey::Down;
+    } else if (word == "release") {
+        held.down = false;
+    } else if (word == "up" || word == "attack" || word == "tick") {
+        const LevelKey key = word == "up" ? LevelKey::Jump : word == "attack" ? LevelKey::Attack : pressed;
+        pressed = LevelKey::None;
+        return {Does::Step, key};
+    } else if (word == "select" || word == "cycle") {
+        return {Does::Answer, word == "select" ? LevelKey::Select : LevelKey::Cycle};
+    } else {
+        return {Does::Unknown};
+    }
+    return {};
+}
+
+std::string player_final_line(const Gameplay& run) {
+    const LevelState& end = run.view();
+    return "player final: " + player_pose(run) + " health=" + std::to_string(end.player.health) + "/" +
+           std::to_string(end.player.health_max) + " gold=" + std::to_string(end.orb_count) +
+           " orbs=" + std::to_string(end.pickups.size()) + " completed=" + yes_no(end.complete) +
+           " died=" + yes_no(end.dead) + " intro=" + yes_no(end.intro.has_value());
+}
+
 int run_play(const CommandLine& cl) {
     const std::uint32_t id = cl.unsigned_or(3, ids::kLevelIds[0]);
     const std::string keys = cl.text_or(4, "");
@@ -59,41 +90,18 @@ int run_play(const CommandLine& cl) {
 
     PrintingObserver observer;
     run.set_observer(&observer);
-    // The key words build each step's input: a direction and down stay held until let go, and
-    // an arrow's press goes with the next step.
-    LevelInput held;
-    LevelKey pressed = LevelKey::None;
+    PlayKeys keys_read;
     std::uint64_t step = 0;
-    const auto run_step = [&](LevelKey key) {
-        run.step({held.dir, held.down, key});
-        pressed = LevelKey::None;
-        ++step;
-        std::cout << "tick: " << player_pose(run) << " step=" << step << "\n";
-    };
-    const auto answer = [&](LevelKey key) { run.step({held.dir, held.down, key}); };
-
     for (const auto& item : split_keys(keys)) {
-        if (item == "left" || item == "right") {
-            held.dir = item == "left" ? -1 : 1;
-            pressed = item == "left" ? LevelKey::Left : LevelKey::Right;
-        } else if (item == "unhold") {
-            held.dir = 0;
-        } else if (item == "down") {
-            held.down = true;
-            pressed = LevelKey::Down;
-        } else if (item == "release") {
-            held.down = false;
-        } else if (item == "up") {
-            run_step(LevelKey::Jump);
-        } else if (item == "attack") {
-            run_step(LevelKey::Attack);
-        } else if (item == "select") {
-            answer(LevelKey::Select);
-        } else if (item == "cycle") {
-            answer(LevelKey::Cycle);
-        } else if (item == "tick") {
-            run_step(pressed);
-        } else {
+        const PlayKeys::Item does = keys_read.take(item);
+        const LevelInput input{keys_read.held.dir, keys_read.held.down, does.key};
+        if (does.does == PlayKeys::Does::Step) {
+            run.step(input);
+            ++step;
+            std::cout << "tick: " << player_pose(run) << " step=" << step << "\n";
+        } else if (does.does == PlayKeys::Does::Answer) {
+            run.step(input);
+        } else if (does.does == PlayKeys::Does::Unknown) {
             std::cerr << "unknown key \"" << item << "\", skipping\n";
         }
     }
@@ -133,10 +141,7 @@ int run_play(const CommandLine& cl) {
         std::cout << "  orb " << i << ": kind=" << o.type << " value=" << o.value << " at " << point(o.x, o.y)
                   << " v=" << point(o.vx, o.vy) << " age=" << o.age << "\n";
     }
-    std::cout << "player final: " << player_pose(run) << " health=" << end.player.health << "/"
-              << end.player.health_max << " gold=" << end.orb_count << " orbs=" << end.pickups.size()
-              << " completed=" << yes_no(end.complete) << " died=" << yes_no(end.dead)
-              << " intro=" << yes_no(end.intro.has_value()) << " wrote " << prefix << ".png\n";
+    std::cout << player_final_line(run) << " wrote " << prefix << ".png\n";
     return kExitOk;
 }
 
