@@ -231,7 +231,7 @@ SheetPackSummary write_sheet_pack(const std::filesystem::path& dir) {
         for (const auto& c : chunks) summary.png_bytes += c.bytes.size();
         summary.sheets += chunks.size();
         const Bytes pack = authoring::write_pack(chunks, true);
-        if (auto ok = write_file(dir / name, pack); !ok) throw std::runtime_error(std::string(name) + ": " + ok.error());
+        if (auto ok = write_file(dir / name, pack); !ok) throw std::runtime_error(std::string(name) + ": " + ok.error().display());
     };
     std::vector<authoring::PackChunk> palette, flat, painted;
     for (unsigned k = 0; k < 24; ++k) palette.push_back({palette_sheet(100 + k), kPngFlag});

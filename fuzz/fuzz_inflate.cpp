@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto prefix = inflate_prefix(bytes, keep);
     if (whole.has_value() != prefix.has_value()) __builtin_trap();
     if (!whole) {
-        if (whole.error() != prefix.error() || whole.error().empty()) __builtin_trap();
+        if (whole.error() != prefix.error() || whole.error().message.empty()) __builtin_trap();
         return 0;
     }
     if (prefix->total != whole->size()) __builtin_trap();

@@ -144,13 +144,13 @@ TEST(BoxesLoad, NoGroupNeedsNoArtAndMissingArtIsReportedInDebugForm) {
     const LevelEntities one = level_with({{16, 80, {0, 0}}});
     auto no_pack = load_boxes(resources, one, std::nullopt);
     ASSERT_FALSE(no_pack);
-    EXPECT_TRUE(no_pack.error().starts_with("RpError(\"")) << no_pack.error();
-    EXPECT_NE(no_pack.error().find("RP6: "), std::string::npos) << no_pack.error();
+    EXPECT_TRUE(no_pack.error().message.starts_with("RpError(\"")) << no_pack.error();
+    EXPECT_NE(no_pack.error().message.find("RP6: "), std::string::npos) << no_pack.error();
 
     testing_support::TempDir only_anims;
     testing_support::write_bytes(only_anims / "RP6", aw::write_pack({{box_anim_chunk()}}));
     Resources partial(only_anims.path());
-    EXPECT_EQ(load_boxes(partial, one, std::nullopt).error(), "RpError(\"resource 6146 (RP6 chunk 2) missing\")");
+    EXPECT_EQ(load_boxes(partial, one, std::nullopt).error().message, "RpError(\"resource 6146 (RP6 chunk 2) missing\")");
 }
 
 TEST(BoxesGrab, TheBoxBesideThePlayerInTheInputsDirection) {

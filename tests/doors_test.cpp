@@ -126,12 +126,12 @@ TEST(DoorsLoad, ResourcesAreReadOnlyForALevelWithDoors) {
     const auto with_door = level_with(4, 4, {{35, {{16, 31, {0, 0, 0}}}, {}}});
     auto no_pack = load_doors(resources, with_door, std::nullopt);
     ASSERT_FALSE(no_pack);
-    EXPECT_TRUE(no_pack.error().starts_with("door anim 2049: RP error: ")) << no_pack.error();
+    EXPECT_TRUE(no_pack.error().message.starts_with("door anim 2049: RP error: ")) << no_pack.error();
 
     write_door_art(dir, false);
     auto no_sprites = load_doors(resources, with_door, std::nullopt);
     ASSERT_FALSE(no_sprites);
-    EXPECT_EQ(no_sprites.error(), "door sprite 2052: RP error: resource 2052 (RP2 chunk 4) missing");
+    EXPECT_EQ(no_sprites.error().message, "door sprite 2052: RP error: resource 2052 (RP2 chunk 4) missing");
 
     write_door_art(dir);
     Resources fresh(dir.path());

@@ -368,11 +368,11 @@ TEST(Footprints, MissingResourcesAreReportedInDebugForm) {
 
     auto no_pack = load_footprints(resources, level_with(27));
     ASSERT_FALSE(no_pack);
-    EXPECT_TRUE(no_pack.error().starts_with("RpError(\"")) << no_pack.error();
-    EXPECT_NE(no_pack.error().find("RP6: "), std::string::npos) << no_pack.error();
+    EXPECT_TRUE(no_pack.error().message.starts_with("RpError(\"")) << no_pack.error();
+    EXPECT_NE(no_pack.error().message.find("RP6: "), std::string::npos) << no_pack.error();
 
     testing_support::write_bytes(dir / "RP6", aw::write_pack({{one_piece_actions({{0, 1}})}}));
-    EXPECT_EQ(load_footprints(resources, level_with(27)).error(), "RpError(\"resource 6146 (RP6 chunk 2) missing\")");
+    EXPECT_EQ(load_footprints(resources, level_with(27)).error().message, "RpError(\"resource 6146 (RP6 chunk 2) missing\")");
     testing_support::write_bytes(dir / "RP2", aw::write_pack({{one_piece_actions({{0, 1}})}}));
-    EXPECT_EQ(load_footprints(resources, level_with(35)).error(), "RpError(\"resource 2049 (RP2 chunk 1) missing\")");
+    EXPECT_EQ(load_footprints(resources, level_with(35)).error().message, "RpError(\"resource 2049 (RP2 chunk 1) missing\")");
 }

@@ -167,8 +167,7 @@ TEST(GameLevel, ALevelThatDoesNotLoadShowsThePlaceholderUntilExit) {
     EXPECT_FALSE(shell->gameplay);
     const auto report = shell->take_load_report();
     ASSERT_TRUE(report);
-    EXPECT_EQ(*report, "level 9218 failed to load: level chunk: " +
-                           RpError{"resource 9218 (RP9 chunk 2) missing"}.debug());
+    EXPECT_EQ(*report, "level 9218 failed to load: level chunk: RpError(\"resource 9218 (RP9 chunk 2) missing\")");
     EXPECT_FALSE(shell->take_load_report());  // told once
 
     const Framebuffer fb = drawn(*shell.game);

@@ -80,7 +80,7 @@ TEST(GameplayLoad, FailuresNameTheStepAndKeepTheTextOfTheError) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"missing chunk", {spawn_at(40)}, {}, 9300, "level chunk", RpError{"resource 9300 (RP9 chunk 84) missing"}.debug()},
+        {"missing chunk", {spawn_at(40)}, {}, 9300, "level chunk", "RpError(\"resource 9300 (RP9 chunk 84) missing\")"},
         {"no spawn group", {}, {}, 9217, "spawn", "no player spawn (type 26)"},
         {"first spawn group empty", {{26, {}, {}}, spawn_at(40)}, {}, 9217, "spawn", "no player spawn (type 26)"},
         {"no box art", {spawn_at(40)}, {.box_art = false}, 9217, "box anim set 6144", ""},

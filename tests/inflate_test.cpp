@@ -54,6 +54,9 @@ struct BitWriter {
 std::string error_of(const std::expected<Bytes, std::string>& result) {
     return result ? std::string("(decoded ") + std::to_string(result->size()) + " bytes)" : result.error();
 }
+std::string error_of(const Result<Bytes>& result) {
+    return result ? std::string("(decoded ") + std::to_string(result->size()) + " bytes)" : result.error().message;
+}
 
 Bytes zlib_compress(const Bytes& data, int level, int strategy, int window_bits = 15, int mem_level = 8) {
     z_stream z{};
@@ -127,7 +130,7 @@ TEST(Inflate, ShortInputs) {
     for (std::size_t cut = 0; cut < stream.size(); cut += 1 + cut / 50) {
         auto result = inflate(ByteView(stream).first(cut));
         ASSERT_FALSE(result) << cut;
-        EXPECT_TRUE(result.error() == "deflate: unexpected end" || result.error() == "zlib stream too short")
+        EXPECT_TRUE(result.error().message == "deflate: unexpected end" || result.error().message == "zlib stream too short")
             << cut << ": " << result.error();
     }
 }
@@ -343,7 +346,7 @@ TEST(Inflate, IncompleteAndOversubscribedCodes) {
     }
     Huffman empty = Huffman::from_lengths(std::vector<std::uint8_t>(30, 0));
     DeflateInput nothing{};
-    EXPECT_EQ(Huffman::decode(empty, nothing).error(), "deflate: invalid huffman code");
+    EXPECT_EQ(Huffman::decode(empty, nothing).error().message, "deflate: invalid huffman code");
 }
 
 TEST(Inflate, MatchesZlibAtEveryLevelAndStrategy) {
@@ -415,7 +418,7 @@ TEST(Inflate, AgreesWithBitSerialReferenceOnDamagedStreams) {
                 ASSERT_EQ(*ours, *expected);
                 ++succeeded;
             } else {
-                ASSERT_EQ(ours.error(), expected.error());
+                ASSERT_EQ(ours.error().message, expected.error());
             }
             ++compared;
         }
@@ -471,7 +474,7 @@ TEST(Inflate, AgreesWithBitSerialReferenceOnRandomCodes) {
             ASSERT_EQ(*ours, *expected) << round;
             ++outcomes["(decoded)"];
         } else {
-            ASSERT_EQ(ours.error(), expected.error()) << round;
+            ASSERT_EQ(ours.error().message, expected.error()) << round;
             ++outcomes[expected.error()];
         }
     }
@@ -516,7 +519,7 @@ TEST(Inflate, PrefixKeepsOnlyWhatIsAskedButChecksEverything) {
     // Damage far past the kept part is still found.
     Bytes damaged = stream;
     damaged.resize(damaged.size() - 10);
-    EXPECT_EQ(inflate_prefix(damaged, 10).error(), "deflate: unexpected end");
+    EXPECT_EQ(inflate_prefix(damaged, 10).error().message, "deflate: unexpected end");
 }
 
 }  // namespace

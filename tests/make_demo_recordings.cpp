@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path packs = argv[1], out_dir = argv[2];
     const auto digest = pack_digest(packs, false);
-    if (!digest) stop("the packs' digest: " + digest.error());
+    if (!digest) stop("the packs' digest: " + digest.error().display());
     std::filesystem::create_directories(out_dir);
     for (std::size_t index = 0; index < std::size(demo_levels::kReplays); ++index) {
         const auto& level = demo_levels::kReplays[index];

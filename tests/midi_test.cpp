@@ -151,7 +151,7 @@ TEST(MidiParse, ErrorTexts) {
             EXPECT_TRUE(song.has_value()) << song.error();
         } else {
             ASSERT_FALSE(song.has_value()) << "expected " << c.error;
-            EXPECT_EQ(song.error(), c.error);
+            EXPECT_EQ(song.error().message, c.error);
         }
     }
 }
@@ -165,7 +165,7 @@ TEST(MidiValidate, HeaderFieldsAndChunkCount) {
     // A chunk running past the end is still counted; the parse then refuses it.
     const Bytes cut = concat({midi_header_chunk(0, 1, 96), {'M', 'T', 'r', 'k', 0, 0, 1, 0, 0x00}});
     EXPECT_EQ(validate_midi(cut), (MidiHeader{0, 1, 96}));
-    EXPECT_EQ(parse_song(cut).error(), "MTrk past end of file");
+    EXPECT_EQ(parse_song(cut).error().message, "MTrk past end of file");
 }
 
 // ---- Differential checks against mido and abc2midi ---------------------------------------

@@ -135,8 +135,9 @@ TEST(ModePlay, BoxesAndScriptsSpeakThroughTheSameObserver) {
     const auto r = f.play("down,tick,release,right" + walk + ",unhold,tick,right,tick,tick");
     const auto out = lines(r.out);
     EXPECT_TRUE(has(out, "player grabs box 0")) << r.out;
-    EXPECT_TRUE(count_prefix(out, "player pushs box 0 (action 22)") + count_prefix(out, "box push failed, still grabbing") >= 1)
-        << r.out;
+    // Nothing stands beyond the box on the floor, so the push goes through.
+    EXPECT_EQ(count_prefix(out, "player pushs box 0 (action 22)"), 1u) << r.out;
+    EXPECT_EQ(count_prefix(out, "box push failed"), 0u) << r.out;
 }
 
 TEST(ModePlay, FatalStepsNameWhatFailed) {
@@ -146,11 +147,10 @@ TEST(ModePlay, FatalStepsNameWhatFailed) {
     const auto no_box = run_game_exe({dir.path().string(), "--play", "9217", "", (dir / "f").string()});
     EXPECT_EQ(no_box.status, 101);
     EXPECT_TRUE(no_box.err.starts_with("box anim set 6144: RpError(\"")) << no_box.err;
-    const auto no_spawn = run_game_exe({dir.path().string(), "--play", "9216"});
-    EXPECT_EQ(no_spawn.status, 101);
-    EXPECT_TRUE(no_spawn.err.starts_with("parse entities: ") || no_spawn.err.starts_with("load footprints: ") ||
-                no_spawn.err.starts_with("spawn: ") || no_spawn.err.starts_with("box anim set 6144: "))
-        << no_spawn.err;
+    // Level 9216's chunk is empty: its map is refused before anything else is read.
+    const auto empty = run_game_exe({dir.path().string(), "--play", "9216"});
+    EXPECT_EQ(empty.status, 101);
+    EXPECT_EQ(empty.err, "parse entities: RP error: level 9216: implausible dimensions 0x0\n");
 }
 
 TEST(ModeLevels, EveryLevelLoadsOrSaysWhyNot) {

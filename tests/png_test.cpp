@@ -58,7 +58,7 @@ Bytes zlib_of(const Bytes& raw, int level = 6) {
     return out;
 }
 
-std::string error_of(const std::expected<DecodedPng, PngError>& result) {
+std::string error_of(const Result<DecodedPng>& result) {
     return result ? "(decoded)" : result.error().message;
 }
 
@@ -176,7 +176,6 @@ TEST(Png, ReaderMessages) {
         ASSERT_FALSE(result) << c.message;
         EXPECT_EQ(result.error().message, c.message);
     }
-    EXPECT_EQ(PngError{"not a PNG"}.display(), "PNG error: not a PNG");
 }
 
 TEST(Png, LargestAllowedSizeIsNotRefusedAsTooLarge) {

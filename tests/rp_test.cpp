@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "assets/rp.hpp"
 #include "pack_writer.hpp"
 
@@ -146,12 +144,3 @@ TEST(StringTable, WriterRoundTrip) {
     EXPECT_EQ(*table, strings);
 }
 
-TEST(RpErrorForms, DisplayAndDebug) {
-    const RpError e{"level 9217: bad \"x\"\\\n\t"};
-    EXPECT_EQ(e.display(), "RP error: level 9217: bad \"x\"\\\n\t");
-    EXPECT_EQ(e.debug(), "RpError(\"level 9217: bad \\\"x\\\"\\\\\\n\\t\")");
-    std::ostringstream os;
-    os << RpError{"pack too short"};
-    EXPECT_EQ(os.str(), "RP error: pack too short");
-    EXPECT_EQ(quote_escaped(std::string("a\x01" "b\x7F", 4)), "\"a\\u{1}b\\u{7f}\"");
-}

@@ -99,10 +99,10 @@ TEST(ScaleNearest, CopiesBlocksAndRefusesZero) {
         for (std::uint32_t x = 0; x < 9; ++x) EXPECT_EQ(big->pixels[y * 9 + x], src.pixels[(y / 3) * 3 + x / 3]);
     auto zero = scale_nearest(src, 0);
     ASSERT_FALSE(zero);
-    EXPECT_EQ(zero.error(), "scale factor must be >= 1");
+    EXPECT_EQ(zero.error().message, "scale factor must be >= 1");
     auto huge = scale_nearest(Framebuffer::game(), 100000);
     ASSERT_FALSE(huge);
-    EXPECT_EQ(huge.error(), "scaled frame too large: 24000000x32000000");
+    EXPECT_EQ(huge.error().message, "scaled frame too large: 24000000x32000000");
     auto empty = scale_nearest(Framebuffer::create(0, 0), 4);
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->pixels.empty());

@@ -44,11 +44,11 @@ std::string PackSet::write(const std::filesystem::path& dir) const {
         }
         const auto path = dir / ("RP" + std::to_string(number));
         if (auto written = write_file(path, authoring::write_pack(list, wide)); !written)
-            return path.string() + ": " + written.error();
+            return path.string() + ": " + written.error().display();
     }
     for (const auto& [name, bytes] : hd_) {
         const auto path = dir / "hd" / name;
-        if (auto written = write_file(path, bytes); !written) return path.string() + ": " + written.error();
+        if (auto written = write_file(path, bytes); !written) return path.string() + ": " + written.error().display();
     }
     return {};
 }

@@ -55,7 +55,7 @@ std::int32_t action_ticks(const AnimSet& anims, std::uint32_t action) {
 
 }  // namespace
 
-std::expected<std::vector<GameBox>, std::string> load_boxes(Resources& resources, const LevelEntities& entities,
+Result<std::vector<GameBox>> load_boxes(Resources& resources, const LevelEntities& entities,
                                                             std::optional<std::uint32_t> sprite_key) {
     std::vector<GameBox> boxes;
     const EntityGroup* group = entities.group(kBoxGroupType);
@@ -63,9 +63,9 @@ std::expected<std::vector<GameBox>, std::string> load_boxes(Resources& resources
     // Loading an animation set never fails once its chunk is there, so every failure here names a
     // missing chunk or a sprite set, in the resource error's debug form.
     auto anims = resources.anim_set(ids::kBoxAnim);
-    if (!anims) return std::unexpected(anims.error().debug());
+    if (!anims) return fail(anims.error().debug());
     auto sprites = resources.shared_sprite_set(ids::kBoxDef, sprite_key);
-    if (!sprites) return std::unexpected(sprites.error().debug());
+    if (!sprites) return fail(sprites.error().debug());
 
     boxes.reserve(group->count());
     for (std::size_t j = 0; j < group->count(); ++j) {

@@ -40,7 +40,7 @@ struct GameBox {
 };
 
 // The boxes of the first type-27 group (none: empty). The error text of a set that cannot be loaded.
-[[nodiscard]] std::expected<std::vector<GameBox>, std::string> load_boxes(Resources& resources, const LevelEntities& entities,
+[[nodiscard]] Result<std::vector<GameBox>> load_boxes(Resources& resources, const LevelEntities& entities,
                                                             std::optional<std::uint32_t> sprite_key);
 
 // With a horizontal input and the player in state 0 or 9: the player grabs the box beside it.

@@ -99,7 +99,7 @@ void fatal_step(std::string_view step, std::string_view error) {
 
 RpPack load_pack(const std::filesystem::path& dir, std::string_view name) {
     auto bytes = read_file(dir / std::filesystem::path(std::string(name)));
-    if (!bytes) fatal_step(name, bytes.error());
+    if (!bytes) fatal_step(name, bytes.error().display());
     auto pack = parse_pack(std::move(*bytes));
     if (!pack) fatal_step(name, pack.error().display());
     return std::move(*pack);

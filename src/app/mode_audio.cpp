@@ -28,9 +28,9 @@ int run_audio(const CommandLine& cl) {
         const auto song = parse_song(*bytes);
         const std::string summary = song ? std::to_string(song->messages.size()) + " events, " +
                                                std::to_string(song->total_ms) + " ms"
-                                         : "parse FAILED: " + song.error();
+                                         : "parse FAILED: " + song.error().display();
         const std::string path = out + "-" + std::to_string(id) + ".mid";
-        if (const auto written = write_file(path, *bytes); !written) fatal_step("write midi", path + ": " + written.error());
+        if (const auto written = write_file(path, *bytes); !written) fatal_step("write midi", path + ": " + written.error().display());
         // The slot is the song's chunk number within its pack.
         std::cout << "midi " << id << ": format " << header->format << ", tracks " << header->tracks << ", division "
                   << header->division << ", " << bytes->size() << " bytes, slot " << resource_chunk(id) << ", "

@@ -64,7 +64,7 @@ std::string language_name(const Game& game) {
 
 void write_frame(const Framebuffer& fb, const std::string& path, std::string_view step) {
     const Bytes png = encode_png_rgba(fb.width, fb.height, fb.to_rgba());
-    if (auto written = write_file(path, png); !written) fatal_step(step, path + ": " + written.error());
+    if (auto written = write_file(path, png); !written) fatal_step(step, path + ": " + written.error().display());
 }
 
 Framebuffer draw_frame(const Game& game) {
@@ -108,7 +108,7 @@ int run_window(const CommandLine& cl) {
     Framebuffer frame = Framebuffer::game();
     game.draw(frame);
     auto enlarged = scale_nearest(frame, scale);
-    if (!enlarged) fatal_step("write window frame", enlarged.error());
+    if (!enlarged) fatal_step("write window frame", enlarged.error().display());
     const std::string path = prefix + ".png";
     write_frame(*enlarged, path, "write window frame");
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(MonoClock::now() - start).count();
@@ -154,7 +154,7 @@ int run_replay(const CommandLine& cl) {
     Game game(cl.dir());
     if (header.hd) (void)game.resources.enable_hd();
     const auto packs = pack_digest(cl.dir(), game.resources.hd());
-    if (!packs) fatal_step("the packs' digest", packs.error());
+    if (!packs) fatal_step("the packs' digest", packs.error().display());
     if (const auto other = other_packs(header, *packs, game.resources.hd())) {
         std::cerr << *other << "\n";
         if (!cl.force) return kExitUsage;

@@ -64,7 +64,7 @@ void write_png(const std::string& path, std::uint32_t width, std::uint32_t heigh
                std::string_view step) {
     const Bytes png = encode_png_rgba(width, height, argb_to_rgba(pixels));
     auto written = write_file(path, png);
-    if (!written) fatal_step(step, path + ": " + written.error());
+    if (!written) fatal_step(step, path + ": " + written.error().display());
 }
 
 }  // namespace

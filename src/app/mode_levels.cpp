@@ -28,7 +28,7 @@ std::string key_text(std::optional<std::uint32_t> variant, std::uint32_t base) {
 
 void write_frame(const std::string& path, const Framebuffer& frame, std::string_view step) {
     auto written = write_file(path, encode_png_rgba(frame.width, frame.height, argb_to_rgba(frame.pixels)));
-    if (!written) fatal_step(step, path + ": " + written.error());
+    if (!written) fatal_step(step, path + ": " + written.error().display());
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ int run_scene(const CommandLine& cl) {
     if (!parsed) fatal_step("parse entities", parsed.error().display());
     const LevelEntities& entities = *parsed;
     if (auto footprints = load_footprints(resources, entities); !footprints) {
-        fatal_step("load footprints", footprints.error());
+        fatal_step("load footprints", footprints.error().display());
     }
     const std::optional<std::uint32_t> variant = palette_variant(level_index(id));
     const auto keyed = [&](std::uint32_t base) -> std::optional<std::uint32_t> {

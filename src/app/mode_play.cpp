@@ -114,7 +114,7 @@ int run_play(const CommandLine& cl) {
     if (auto written =
             write_file(path, encode_png_rgba(frame.width, frame.height, argb_to_rgba(frame.pixels), packing));
         !written) {
-        fatal_step("write play frame", path + ": " + written.error());
+        fatal_step("write play frame", path + ": " + written.error().display());
     }
 
     const LevelState& end = run.view();

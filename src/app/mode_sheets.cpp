@@ -104,7 +104,7 @@ int run_render_test(const CommandLine& cl) {
                   0, 20, 200, kAnchorLeft | kAnchorTop);
 
     const Bytes png = encode_png_rgba(fb.width, fb.height, fb.to_rgba());
-    if (auto written = write_file(out_path, png); !written) fatal("write " + out_path + ": " + written.error());
+    if (auto written = write_file(out_path, png); !written) fatal("write " + out_path + ": " + written.error().display());
     std::cout << "wrote " << out_path << " (" << png.size() << " bytes, 240x320)\n";
     return kExitOk;
 }

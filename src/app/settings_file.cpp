@@ -110,7 +110,7 @@ constexpr std::size_t kShownProblems = 10;
 
 // The file's text; the reason on failure. Only a regular file is read (a pipe would block the
 // start, a device might never end), and at most kMaxSettingsBytes of it.
-std::expected<std::string, std::string> read_text(const std::filesystem::path& file) {
+Result<std::string> read_text(const std::filesystem::path& file) {
     auto bytes = read_regular_file(file, kMaxSettingsBytes);
     if (!bytes) return pass_up(bytes);
     return std::string(bytes->begin(), bytes->end());

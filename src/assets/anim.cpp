@@ -254,7 +254,7 @@ std::pair<std::int32_t, std::int32_t> AnimSlot::advance(const AnimSet& set, std:
     return {dx, dy};
 }
 
-RpResult<std::vector<AnimFrame>> frames_for_timeline_frame(const AnimSet& set, std::uint32_t action,
+Result<std::vector<AnimFrame>> frames_for_timeline_frame(const AnimSet& set, std::uint32_t action,
                                                            std::uint32_t k, std::int32_t transform) {
     if (action >= set.actions.size()) return rp_error("anim action " + std::to_string(action) + " out of range");
     // Only frames of the action itself are drawn; a frame beyond it would belong to the next action.
@@ -283,7 +283,7 @@ RpResult<std::vector<AnimFrame>> frames_for_timeline_frame(const AnimSet& set, s
     return out;
 }
 
-RpResult<std::vector<AnimFrame>> frames_for_action_transform(const AnimSet& set, std::uint32_t action,
+Result<std::vector<AnimFrame>> frames_for_action_transform(const AnimSet& set, std::uint32_t action,
                                                              std::int32_t transform) {
     return frames_for_timeline_frame(set, action, 0, transform);
 }

@@ -63,9 +63,9 @@ struct AnimFrame {
 };
 
 // Fails for an action beyond the set, a frame k beyond the action, or a frame table beyond the set.
-[[nodiscard]] RpResult<std::vector<AnimFrame>> frames_for_timeline_frame(const AnimSet& set, std::uint32_t action,
+[[nodiscard]] Result<std::vector<AnimFrame>> frames_for_timeline_frame(const AnimSet& set, std::uint32_t action,
                                                            std::uint32_t k, std::int32_t transform);
-[[nodiscard]] RpResult<std::vector<AnimFrame>> frames_for_action_transform(const AnimSet& set, std::uint32_t action,
+[[nodiscard]] Result<std::vector<AnimFrame>> frames_for_action_transform(const AnimSet& set, std::uint32_t action,
                                                              std::int32_t transform);
 
 // Draws the pieces of an entity at (x, y) (already camera-relative), skipping sprite frames

@@ -63,13 +63,13 @@ std::optional<std::uint64_t> parse_digest_hex(std::string_view text) {
     return value;
 }
 
-std::expected<std::uint64_t, std::string> pack_digest(const std::filesystem::path& dir, bool hd) {
+Result<std::uint64_t> pack_digest(const std::filesystem::path& dir, bool hd) {
     std::error_code ec;
     std::filesystem::directory_iterator it(dir, ec);
-    if (ec) return std::unexpected(ec.message());
+    if (ec) return fail(ec.message());
     std::vector<std::pair<std::uint32_t, std::filesystem::path>> packs;
     for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec) return std::unexpected(ec.message());
+        if (ec) return fail(ec.message());
         if (const auto n = pack_number(it->path().filename().string())) packs.emplace_back(*n, it->path());
     }
     std::sort(packs.begin(), packs.end());
@@ -77,7 +77,7 @@ std::expected<std::uint64_t, std::string> pack_digest(const std::filesystem::pat
     digest.number(packs.size());
     for (const auto& [n, path] : packs) {
         auto bytes = read_file(path);
-        if (!bytes) return std::unexpected(path.filename().string() + ": " + bytes.error());
+        if (!bytes) return fail(path.filename().string() + ": " + bytes.error().display());
         digest.text(pack_file_name(n)).number(bytes->size()).bytes(*bytes);
     }
     digest.number(hd ? 1 : 0);

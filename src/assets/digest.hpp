@@ -33,6 +33,6 @@ std::optional<std::uint64_t> parse_digest_hex(std::string_view text);
 // The packs a game runs from: every pack file of the directory ("RP" and a number, in the order
 // of the numbers; name, size and bytes) and whether the HD sheets are used. The error is the
 // system's text for a file or directory that cannot be read.
-[[nodiscard]] std::expected<std::uint64_t, std::string> pack_digest(const std::filesystem::path& dir, bool hd);
+[[nodiscard]] Result<std::uint64_t> pack_digest(const std::filesystem::path& dir, bool hd);
 
 }  // namespace stormrend_oathfall_pc

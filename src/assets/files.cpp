@@ -35,12 +35,12 @@ std::FILE* open_file(const std::filesystem::path& path, bool write) {
 
 }  // namespace
 
-std::expected<Bytes, std::string> read_file(const std::filesystem::path& path) {
+Result<Bytes> read_file(const std::filesystem::path& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return std::unexpected(system_error_text(EISDIR));
+    if (std::filesystem::is_directory(path, ec)) return fail(system_error_text(EISDIR));
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(open_file(path, false));
-    if (!file) return std::unexpected(system_error_text(errno ? errno : EIO));
+    if (!file) return fail(system_error_text(errno ? errno : EIO));
     // The buffer is sized once from the file's size; a file that grows meanwhile is still read
     // to its end.
     Bytes out;
@@ -51,7 +51,7 @@ std::expected<Bytes, std::string> read_file(const std::filesystem::path& path) {
         const std::size_t n = std::fread(out.data() + have, 1, out.size() - have, file.get());
         have += n;
         if (have < out.size()) {
-            if (std::ferror(file.get())) return std::unexpected(system_error_text(errno ? errno : EIO));
+            if (std::ferror(file.get())) return fail(system_error_text(errno ? errno : EIO));
             break;
         }
         out.resize(out.size() * 2);
@@ -60,30 +60,30 @@ std::expected<Bytes, std::string> read_file(const std::filesystem::path& path) {
     return out;
 }
 
-std::expected<Bytes, std::string> read_regular_file(const std::filesystem::path& path, std::size_t limit) {
-    const auto too_large = [&] { return std::unexpected("larger than " + std::to_string(limit) + " bytes"); };
+Result<Bytes> read_regular_file(const std::filesystem::path& path, std::size_t limit) {
+    const auto too_large = [&] { return fail("larger than " + std::to_string(limit) + " bytes"); };
     std::uint64_t size = 0;
 #ifdef STORMREND_POSIX_FILES
     // Opened without waiting, and its type taken from the open file, so that a path swapped for a
     // pipe between a look and the open is caught as well.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(system_error_text(errno));
+    if (fd < 0) return fail(system_error_text(errno));
     struct FdCloser {
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::unexpected(std::string("not a regular file"));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return fail("not a regular file");
     size = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
     const auto read_some = [&](std::uint8_t* to, std::size_t n) -> long long { return ::read(fd, to, n); };
 #else
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::unexpected(std::string("not a regular file"));
+    if (!std::filesystem::is_regular_file(path, ec)) return fail("not a regular file");
     size = std::filesystem::file_size(path, ec);
-    if (ec) return std::unexpected(ec.message());
+    if (ec) return fail(ec.message());
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(open_file(path, false));
-    if (!file) return std::unexpected(system_error_text(errno ? errno : EIO));
+    if (!file) return fail(system_error_text(errno ? errno : EIO));
     const auto read_some = [&](std::uint8_t* to, std::size_t n) -> long long {
         const std::size_t got = std::fread(to, 1, n, file.get());
         return got == 0 && std::ferror(file.get()) ? -1 : static_cast<long long>(got);
@@ -101,21 +101,21 @@ std::expected<Bytes, std::string> read_regular_file(const std::filesystem::path&
         errno = 0;
         const long long n = read_some(out.data() + have, out.size() - have);
         if (n == 0) break;
-        if (n < 0) return std::unexpected(system_error_text(errno ? errno : EIO));
+        if (n < 0) return fail(system_error_text(errno ? errno : EIO));
         have += static_cast<std::size_t>(n);
     }
     out.resize(have);
     return out;
 }
 
-std::expected<void, std::string> write_file(const std::filesystem::path& path, ByteView bytes) {
+Result<void> write_file(const std::filesystem::path& path, ByteView bytes) {
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(open_file(path, true));
-    if (!file) return std::unexpected(system_error_text(errno ? errno : EIO));
+    if (!file) return fail(system_error_text(errno ? errno : EIO));
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-        return std::unexpected(system_error_text(errno ? errno : EIO));
+        return fail(system_error_text(errno ? errno : EIO));
     }
-    if (std::fclose(file.release()) != 0) return std::unexpected(system_error_text(errno ? errno : EIO));
+    if (std::fclose(file.release()) != 0) return fail(system_error_text(errno ? errno : EIO));
     return {};
 }
 

@@ -839,12 +839,12 @@ Inflater::~Inflater() = default;
 Inflater::Inflater(Inflater&&) noexcept = default;
 Inflater& Inflater::operator=(Inflater&&) noexcept = default;
 
-std::expected<std::uint64_t, std::string> Inflater::run(ByteView bytes, InflateSink& sink) {
-    if (bytes.size() < 2) return std::unexpected(std::string("zlib stream too short"));
+Result<std::uint64_t> Inflater::run(ByteView bytes, InflateSink& sink) {
+    if (bytes.size() < 2) return fail("zlib stream too short");
     if (!state_->window) state_->window = std::make_unique_for_overwrite<std::uint8_t[]>(Output::kWindowBuffer);
     Output out(sink, state_->window.get());
     if (Fault f = inflate_stream(bytes.subspan(2), state_->tables, out); f != Fault::none) {
-        return std::unexpected(fault_text(f));
+        return fail(fault_text(f));
     }
     out.hand_over();
     return out.total();
@@ -868,14 +868,14 @@ Huffman Huffman::from_lengths(std::span<const std::uint8_t> lengths) {
     return h;
 }
 
-std::expected<std::uint16_t, std::string> Huffman::decode(const Huffman& table, DeflateInput& in) {
+Result<std::uint16_t> Huffman::decode(const Huffman& table, DeflateInput& in) {
     // One bit at a time, most significant code bit first, fetching a byte only when needed.
     std::int64_t code = 0;
     std::int64_t first = 0;
     std::int64_t index = 0;
     for (int n = 1; n <= table.max_len; ++n) {
         if (in.bit_count == 0) {
-            if (in.position >= in.data.size()) return std::unexpected(fault_text(Fault::unexpected_end));
+            if (in.position >= in.data.size()) return fail(fault_text(Fault::unexpected_end));
             in.bit_buffer |= in.data[in.position++];
             in.bit_count = 8;
         }
@@ -889,21 +889,21 @@ std::expected<std::uint16_t, std::string> Huffman::decode(const Huffman& table, 
         first = (first + count) << 1;
         code <<= 1;
     }
-    return std::unexpected(fault_text(Fault::invalid_code));
+    return fail(fault_text(Fault::invalid_code));
 }
 
-std::expected<std::uint16_t, std::string> huffman_decode(const Huffman& table, DeflateInput& input) {
+Result<std::uint16_t> huffman_decode(const Huffman& table, DeflateInput& input) {
     return Huffman::decode(table, input);
 }
 
-std::expected<void, std::string> inflate_block(DeflateInput& input, const Huffman& litlen, const Huffman& dist,
+Result<void> inflate_block(DeflateInput& input, const Huffman& litlen, const Huffman& dist,
                                                std::vector<std::uint8_t>& output) {
     auto litlen_storage = std::make_unique_for_overwrite<std::uint32_t[]>(kLitlenCap);
     auto dist_storage = std::make_unique_for_overwrite<std::uint32_t[]>(kDistCap);
     const auto litlen_lengths = lengths_of(litlen);
     const auto dist_lengths = lengths_of(dist);
     if (litlen_lengths.size() > 288 || dist_lengths.size() > 32) {
-        return std::unexpected(std::string("deflate: code has more symbols than its alphabet"));
+        return fail("deflate: code has more symbols than its alphabet");
     }
     const Code litlen_code = build_code(Alphabet::litlen, litlen_lengths, kLitlenBits, litlen_storage.get());
     const Code dist_code = build_code(Alphabet::distance, dist_lengths, kDistBits, dist_storage.get());
@@ -925,27 +925,27 @@ std::expected<void, std::string> inflate_block(DeflateInput& input, const Huffma
     input.position = static_cast<std::size_t>(b.in - input.data.data());
     input.bit_buffer = b.count >= 64 ? b.buf : b.buf & low_bits(b.count);
     input.bit_count = b.count;
-    if (f != Fault::none) return std::unexpected(fault_text(f));
+    if (f != Fault::none) return fail(fault_text(f));
     output.assign(out.start, out.p);
     return {};
 }
 
-std::expected<Bytes, std::string> inflate(ByteView bytes) {
-    if (bytes.size() < 2) return std::unexpected(std::string("zlib stream too short"));
+Result<Bytes> inflate(ByteView bytes) {
+    if (bytes.size() < 2) return fail("zlib stream too short");
     auto tables = std::make_unique_for_overwrite<Tables>();
     Output out(bytes.size() * 4, bytes);
     if (Fault f = inflate_stream(bytes.subspan(2), *tables, out); f != Fault::none) {
-        return std::unexpected(fault_text(f));
+        return fail(fault_text(f));
     }
     return out.take_all();
 }
 
-std::expected<std::uint64_t, std::string> inflate_to(ByteView bytes, InflateSink& sink) {
+Result<std::uint64_t> inflate_to(ByteView bytes, InflateSink& sink) {
     Inflater inflater;
     return inflater.run(bytes, sink);
 }
 
-std::expected<InflatedPrefix, std::string> inflate_prefix(ByteView bytes, std::size_t keep) {
+Result<InflatedPrefix> inflate_prefix(ByteView bytes, std::size_t keep) {
     struct Keeper : InflateSink {
         Bytes kept;
         std::size_t keep = 0;

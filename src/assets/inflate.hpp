@@ -27,7 +27,7 @@ struct Huffman {
 
     // Decodes one symbol one bit at a time, or fails with "deflate: unexpected end" /
     // "deflate: invalid huffman code".
-    [[nodiscard]] static std::expected<std::uint16_t, std::string> decode(const Huffman& table, DeflateInput& input);
+    [[nodiscard]] static Result<std::uint16_t> decode(const Huffman& table, DeflateInput& input);
 };
 
 // Bit cursor over the deflate data (the zlib stream without its two header bytes).
@@ -39,14 +39,14 @@ struct DeflateInput {
 };
 
 // Same as Huffman::decode.
-[[nodiscard]] std::expected<std::uint16_t, std::string> huffman_decode(const Huffman& table, DeflateInput& input);
+[[nodiscard]] Result<std::uint16_t> huffman_decode(const Huffman& table, DeflateInput& input);
 
 // Decodes one Huffman-coded block body into `output` (which is also the window).
-[[nodiscard]] std::expected<void, std::string> inflate_block(DeflateInput& input, const Huffman& litlen,
+[[nodiscard]] Result<void> inflate_block(DeflateInput& input, const Huffman& litlen,
                                                const Huffman& dist, std::vector<std::uint8_t>& output);
 
 // The whole stream, or one of the decoder's message texts.
-[[nodiscard]] std::expected<Bytes, std::string> inflate(ByteView bytes);
+[[nodiscard]] Result<Bytes> inflate(ByteView bytes);
 
 // Receives a stream's output in order, piece by piece, while the stream is decoded. A piece
 // stays readable only during the call.
@@ -69,7 +69,7 @@ public:
     // Decodes and checks the whole stream exactly as inflate() does (same errors at the same
     // points); every output byte goes to `sink` once. Returns the number of output bytes. After
     // a failure the sink has seen part of the output.
-    [[nodiscard]] std::expected<std::uint64_t, std::string> run(ByteView bytes, InflateSink& sink);
+    [[nodiscard]] Result<std::uint64_t> run(ByteView bytes, InflateSink& sink);
 
     struct State;
 
@@ -78,7 +78,7 @@ private:
 };
 
 // One Inflater::run with a fresh Inflater.
-[[nodiscard]] std::expected<std::uint64_t, std::string> inflate_to(ByteView bytes, InflateSink& sink);
+[[nodiscard]] Result<std::uint64_t> inflate_to(ByteView bytes, InflateSink& sink);
 
 // The first `keep` bytes of a stream's output, the stream still decoded and checked to its end;
 // `total` counts every byte the stream produced.
@@ -86,6 +86,6 @@ struct InflatedPrefix {
     Bytes bytes;  // min(keep, total) bytes
     std::uint64_t total = 0;
 };
-[[nodiscard]] std::expected<InflatedPrefix, std::string> inflate_prefix(ByteView bytes, std::size_t keep);
+[[nodiscard]] Result<InflatedPrefix> inflate_prefix(ByteView bytes, std::size_t keep);
 
 }  // namespace stormrend_oathfall_pc

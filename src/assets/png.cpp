@@ -33,8 +33,6 @@ void put_be32(Bytes& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
 }
 
-std::unexpected<PngError> png_error(std::string message) { return std::unexpected(PngError{std::move(message)}); }
-
 bool type_is(ByteView b, std::size_t at, const char* type) { return std::memcmp(&b[at], type, 4) == 0; }
 
 std::array<std::uint32_t, 256> make_crc_table() {
@@ -119,22 +117,18 @@ private:
 
 }  // namespace
 
-std::string PngError::display() const { return "PNG error: " + message; }
-
-std::ostream& operator<<(std::ostream& out, const PngError& error) { return out << error.display(); }
-
-std::expected<DecodedPng, PngError> decode_png(ByteView bytes) {
+Result<DecodedPng> decode_png(ByteView bytes) {
     PngDecoder decoder;
     return decoder.decode(bytes);
 }
 
-std::expected<DecodedPng, PngError> PngDecoder::decode(ByteView bytes) {
+Result<DecodedPng> PngDecoder::decode(ByteView bytes) {
     DecodedPng image;
     if (auto done = decode_into(bytes, image); !done) return pass_up(done);
     return image;
 }
 
-std::expected<void, PngError> PngDecoder::decode_into(ByteView bytes, DecodedPng& image) {
+Result<void> PngDecoder::decode_into(ByteView bytes, DecodedPng& image) {
     const std::size_t size = bytes.size();
     if (size < 8 || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) return png_error("not a PNG");
     if (size < 16) return png_error("PNG has no IHDR");
@@ -227,7 +221,7 @@ std::expected<void, PngError> PngDecoder::decode_into(ByteView bytes, DecodedPng
     }
     RowDecoder rows(width, height, is_palette, lut.data(), rows_.data(), pixels);
     auto total = inflater_.run(stream, rows);
-    if (!total) return png_error(total.error());
+    if (!total) return png_error(total.error().message);
     if (*total < need) {
         return png_error("inflated data too short: " + std::to_string(*total) + " < " + std::to_string(need));
     }

@@ -14,31 +14,23 @@
 
 namespace stormrend_oathfall_pc {
 
-// Shown as "PNG error: <message>".
-struct PngError {
-    std::string message;
-    std::string display() const;
-    bool operator==(const PngError&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const PngError& error);
-
 struct DecodedPng {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row-major
 };
 
-[[nodiscard]] std::expected<DecodedPng, PngError> decode_png(ByteView bytes);
+[[nodiscard]] Result<DecodedPng> decode_png(ByteView bytes);
 
 // Decodes image after image with the same buffers: the decompressor's tables and window, the
 // row buffers and the room for IDAT data split over several chunks are allocated once.
 class PngDecoder {
 public:
     // Exactly as decode_png.
-    [[nodiscard]] std::expected<DecodedPng, PngError> decode(ByteView bytes);
+    [[nodiscard]] Result<DecodedPng> decode(ByteView bytes);
     // The same into `image`, whose pixel buffer is reused when it is large enough. After a
     // failure the image holds nothing of use.
-    [[nodiscard]] std::expected<void, PngError> decode_into(ByteView bytes, DecodedPng& image);
+    [[nodiscard]] Result<void> decode_into(ByteView bytes, DecodedPng& image);
 
 private:
     Inflater inflater_;

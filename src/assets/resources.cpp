@@ -8,7 +8,7 @@
 
 namespace stormrend_oathfall_pc {
 
-RpResult<Image> image_from_png(PngDecoder& decoder, ByteView bytes) {
+Result<Image> image_from_png(PngDecoder& decoder, ByteView bytes) {
     Image image;
     // The decoder writes the pixels where the image keeps them.
     DecodedPng decoded;
@@ -19,7 +19,7 @@ RpResult<Image> image_from_png(PngDecoder& decoder, ByteView bytes) {
     return image;
 }
 
-RpResult<Image> image_from_png(ByteView bytes) {
+Result<Image> image_from_png(ByteView bytes) {
     PngDecoder decoder;
     return image_from_png(decoder, bytes);
 }
@@ -42,18 +42,18 @@ bool Resources::enable_hd() {
     return hd_;
 }
 
-RpResult<const RpPack*> Resources::pack(std::uint32_t number) {
+Result<const RpPack*> Resources::pack(std::uint32_t number) {
     if (auto found = packs_.find(number); found != packs_.end()) return &found->second;
     const auto path = dir_ / pack_file_name(number);
     auto bytes = read_file(path);
-    if (!bytes) return rp_error(path.string() + ": " + bytes.error());
+    if (!bytes) return rp_error(path.string() + ": " + bytes.error().display());
     auto parsed = parse_pack(std::move(*bytes));
     // A pack that failed is not remembered: it may appear or be repaired before the next request.
     if (!parsed) return pass_up(parsed);
     return &packs_.emplace(number, std::move(*parsed)).first->second;
 }
 
-RpResult<ByteView> Resources::chunk_view(std::uint32_t id) {
+Result<ByteView> Resources::chunk_view(std::uint32_t id) {
     const std::uint32_t number = resource_pack(id);
     const std::uint32_t index = resource_chunk(id);
     auto p = pack(number);
@@ -66,19 +66,19 @@ RpResult<ByteView> Resources::chunk_view(std::uint32_t id) {
     return *bytes;
 }
 
-RpResult<Bytes> Resources::chunk(std::uint32_t id) {
+Result<Bytes> Resources::chunk(std::uint32_t id) {
     auto bytes = chunk_view(id);
     if (!bytes) return pass_up(bytes);
     return Bytes(bytes->begin(), bytes->end());
 }
 
-RpResult<std::vector<std::string>> Resources::strings(std::uint32_t id) {
+Result<std::vector<std::string>> Resources::strings(std::uint32_t id) {
     auto bytes = chunk_view(id);
     if (!bytes) return pass_up(bytes);
     return parse_string_table(*bytes);
 }
 
-RpResult<Image> Resources::image_from_jar(std::uint32_t id, std::optional<std::uint32_t> key) {
+Result<Image> Resources::image_from_jar(std::uint32_t id, std::optional<std::uint32_t> key) {
     auto png = chunk_view(id);
     if (!png) return pass_up(png);
     if (!key) return image_from_png(png_, *png);
@@ -90,7 +90,7 @@ RpResult<Image> Resources::image_from_jar(std::uint32_t id, std::optional<std::u
     return image_from_png(png_, *keyed);
 }
 
-RpResult<SharedImage> Resources::image(std::uint32_t id, std::optional<std::uint32_t> key) {
+Result<SharedImage> Resources::image(std::uint32_t id, std::optional<std::uint32_t> key) {
     const auto cache_key = std::make_pair(id, key);
     if (auto found = images_.find(cache_key); found != images_.end()) return found->second;
 
@@ -101,7 +101,7 @@ RpResult<SharedImage> Resources::image(std::uint32_t id, std::optional<std::uint
     return shared;
 }
 
-RpResult<Image> Resources::hd_image(std::uint32_t id, std::optional<std::uint32_t> key) {
+Result<Image> Resources::hd_image(std::uint32_t id, std::optional<std::uint32_t> key) {
     // The key is part of the name: a recoloured variant needs its own HD file.
     const auto path = dir_ / "hd" / (std::to_string(id) + "_" + std::to_string(key.value_or(0)) + ".png");
     auto bytes = read_file(path);
@@ -118,7 +118,7 @@ RpResult<Image> Resources::hd_image(std::uint32_t id, std::optional<std::uint32_
     return phone;
 }
 
-RpResult<SpriteSet> Resources::sprite_set(std::uint32_t id, std::optional<std::uint32_t> key) {
+Result<SpriteSet> Resources::sprite_set(std::uint32_t id, std::optional<std::uint32_t> key) {
     auto bytes = chunk_view(id);
     if (!bytes) return pass_up(bytes);
     auto def = parse_sprite_def(*bytes);
@@ -130,7 +130,7 @@ RpResult<SpriteSet> Resources::sprite_set(std::uint32_t id, std::optional<std::u
     return SpriteSet{std::move(def->frames), std::move(*sheet)};
 }
 
-RpResult<std::shared_ptr<const AnimSet>> Resources::anim_set(std::uint32_t id) {
+Result<std::shared_ptr<const AnimSet>> Resources::anim_set(std::uint32_t id) {
     if (auto found = anim_sets_.find(id); found != anim_sets_.end()) return found->second;
     auto bytes = chunk_view(id);
     if (!bytes) return pass_up(bytes);
@@ -139,7 +139,7 @@ RpResult<std::shared_ptr<const AnimSet>> Resources::anim_set(std::uint32_t id) {
     return shared;
 }
 
-RpResult<std::shared_ptr<const SpriteSet>> Resources::shared_sprite_set(std::uint32_t id,
+Result<std::shared_ptr<const SpriteSet>> Resources::shared_sprite_set(std::uint32_t id,
                                                                          std::optional<std::uint32_t> key) {
     const auto cache_key = std::make_pair(id, key);
     if (auto found = sprite_sets_.find(cache_key); found != sprite_sets_.end()) return found->second;

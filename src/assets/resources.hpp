@@ -24,11 +24,11 @@ struct SpriteSet {
     SharedImage image;
 };
 
-// An image (scale 1) of a PNG's pixels, or the reader's failure as an RpError whose message is
+// An image (scale 1) of a PNG's pixels, or the reader's failure as an RP error whose message is
 // "PNG error: <message>".
-[[nodiscard]] RpResult<Image> image_from_png(ByteView bytes);
+[[nodiscard]] Result<Image> image_from_png(ByteView bytes);
 // The same with a decoder whose buffers serve one image after another.
-[[nodiscard]] RpResult<Image> image_from_png(PngDecoder& decoder, ByteView bytes);
+[[nodiscard]] Result<Image> image_from_png(PngDecoder& decoder, ByteView bytes);
 
 class Resources {
 public:
@@ -40,18 +40,18 @@ public:
     bool enable_hd();
 
     // A copy of the chunk's bytes, for callers that keep them.
-    [[nodiscard]] RpResult<Bytes> chunk(std::uint32_t id);
+    [[nodiscard]] Result<Bytes> chunk(std::uint32_t id);
     // The chunk's bytes where the registry holds them: valid as long as the registry, since
     // packs are never dropped.
-    [[nodiscard]] RpResult<ByteView> chunk_view(std::uint32_t id);
-    [[nodiscard]] RpResult<std::vector<std::string>> strings(std::uint32_t id);
-    [[nodiscard]] RpResult<SharedImage> image(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
-    [[nodiscard]] RpResult<Image> image_from_jar(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
-    [[nodiscard]] RpResult<SpriteSet> sprite_set(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
+    [[nodiscard]] Result<ByteView> chunk_view(std::uint32_t id);
+    [[nodiscard]] Result<std::vector<std::string>> strings(std::uint32_t id);
+    [[nodiscard]] Result<SharedImage> image(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
+    [[nodiscard]] Result<Image> image_from_jar(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
+    [[nodiscard]] Result<SpriteSet> sprite_set(std::uint32_t id, std::optional<std::uint32_t> key = std::nullopt);
     // Parsed once and kept: a chunk always parses to the same set, so the level step and the
     // drawing, which ask for an actor's art every tick, share one copy. Failures are not kept.
-    [[nodiscard]] RpResult<std::shared_ptr<const AnimSet>> anim_set(std::uint32_t id);
-    [[nodiscard]] RpResult<std::shared_ptr<const SpriteSet>> shared_sprite_set(std::uint32_t id,
+    [[nodiscard]] Result<std::shared_ptr<const AnimSet>> anim_set(std::uint32_t id);
+    [[nodiscard]] Result<std::shared_ptr<const SpriteSet>> shared_sprite_set(std::uint32_t id,
                                                                  std::optional<std::uint32_t> key = std::nullopt);
 
     // For tests: how many packs and images are cached.
@@ -59,10 +59,10 @@ public:
     std::size_t cached_images() const { return images_.size(); }
 
 private:
-    [[nodiscard]] RpResult<const RpPack*> pack(std::uint32_t number);
+    [[nodiscard]] Result<const RpPack*> pack(std::uint32_t number);
     // The HD sheet for (id, key) when it exists, decodes and is four times the phone sheet;
     // otherwise the phone sheet.
-    [[nodiscard]] RpResult<Image> hd_image(std::uint32_t id, std::optional<std::uint32_t> key);
+    [[nodiscard]] Result<Image> hd_image(std::uint32_t id, std::optional<std::uint32_t> key);
 
     std::filesystem::path dir_;
     std::unordered_map<std::uint32_t, RpPack> packs_;

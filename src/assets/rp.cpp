@@ -4,37 +4,6 @@
 
 namespace stormrend_oathfall_pc {
 
-std::string RpError::display() const { return "RP error: " + message; }
-
-std::string RpError::debug() const { return "RpError(" + quote_escaped(message) + ")"; }
-
-std::ostream& operator<<(std::ostream& out, const RpError& error) { return out << error.display(); }
-
-std::string quote_escaped(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\0': out += "\\0"; break;
-        default:
-            if (u < 0x20 || u == 0x7F) {
-                char buf[16];
-                std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(u));
-                out += buf;
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-    return out;
-}
-
 namespace {
 
 std::uint32_t read_be(ByteView b, std::size_t at, std::size_t width) {
@@ -55,7 +24,7 @@ std::optional<ByteView> RpPack::chunk(std::size_t index) const {
 namespace {
 
 // Reads and checks the header into `pack` (sizes and flags); returns the header's length.
-RpResult<std::size_t> parse_pack_header(ByteView bytes, RpPack& pack) {
+Result<std::size_t> parse_pack_header(ByteView bytes, RpPack& pack) {
     const std::uint64_t length = bytes.size();
     if (length <= 6) return rp_error("pack too short");
     const std::size_t width = (bytes[0] & 1) ? 4 : 2;
@@ -85,7 +54,7 @@ RpResult<std::size_t> parse_pack_header(ByteView bytes, RpPack& pack) {
 
 }  // namespace
 
-RpResult<RpPack> parse_pack(ByteView bytes) {
+Result<RpPack> parse_pack(ByteView bytes) {
     RpPack pack;
     auto header = parse_pack_header(bytes, pack);
     if (!header) return pass_up(header);
@@ -93,7 +62,7 @@ RpResult<RpPack> parse_pack(ByteView bytes) {
     return pack;
 }
 
-RpResult<RpPack> parse_pack(Bytes&& bytes) {
+Result<RpPack> parse_pack(Bytes&& bytes) {
     RpPack pack;
     auto header = parse_pack_header(bytes, pack);
     if (!header) return pass_up(header);
@@ -157,7 +126,7 @@ std::string utf8_lossy(ByteView bytes) {
     return out;
 }
 
-RpResult<std::vector<std::string>> parse_string_table(ByteView bytes) {
+Result<std::vector<std::string>> parse_string_table(ByteView bytes) {
     const std::size_t length = bytes.size();
     if (length < 2) return rp_error("string table too short");
     const std::size_t count = read_be(bytes, 0, 2);

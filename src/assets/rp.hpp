@@ -1,5 +1,4 @@
-// Resource packs ("RP<n>" files), resource ids, string tables and RpError,
-// the error value of every asset reader.
+// Resource packs ("RP<n>" files), resource ids and string tables.
 #pragma once
 
 #include <cstdint>
@@ -10,36 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "assets/result.hpp"
+#include "base/error.hpp"
 
 namespace stormrend_oathfall_pc {
 
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
-
-// One message text. Shown as "RP error: <message>"; lower layers' texts are nested unchanged.
-struct RpError {
-    std::string message;
-
-    // "RP error: <message>"
-    std::string display() const;
-    // RpError("<message>") with the message escaped as a source string literal.
-    std::string debug() const;
-
-    bool operator==(const RpError&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const RpError& error);
-
-template <typename T>
-using RpResult = std::expected<T, RpError>;
-
-inline std::unexpected<RpError> rp_error(std::string message) {
-    return std::unexpected(RpError{std::move(message)});
-}
-
-// Quotes a text as a source string literal: "..." with \" \\ \n \r \t, other control
-// characters as \u{..}; everything else (including non-ASCII) unchanged.
-std::string quote_escaped(std::string_view text);
 
 struct RpPack {
     std::vector<std::uint64_t> chunk_sizes;
@@ -55,10 +30,10 @@ struct RpPack {
 inline constexpr std::uint8_t kChunkFlagSpriteDef = 0xFE;
 inline constexpr std::uint8_t kChunkFlagPng = 0xFD;
 
-[[nodiscard]] RpResult<RpPack> parse_pack(ByteView bytes);
+[[nodiscard]] Result<RpPack> parse_pack(ByteView bytes);
 // The same for a whole file read into memory: the pack keeps that buffer for its data instead
 // of a copy.
-[[nodiscard]] RpResult<RpPack> parse_pack(Bytes&& bytes);
+[[nodiscard]] Result<RpPack> parse_pack(Bytes&& bytes);
 
 // Resource id = pack number * 1024 + chunk index.
 constexpr std::uint32_t resource_pack(std::uint32_t id) { return id >> 10; }
@@ -68,7 +43,7 @@ constexpr std::uint32_t resource_id(std::uint32_t pack, std::uint32_t chunk) { r
 std::string pack_file_name(std::uint32_t pack);
 
 // Strings in stored order; a table cut short yields the complete strings only.
-[[nodiscard]] RpResult<std::vector<std::string>> parse_string_table(ByteView bytes);
+[[nodiscard]] Result<std::vector<std::string>> parse_string_table(ByteView bytes);
 
 // UTF-8 decoding with every invalid sequence replaced by U+FFFD.
 std::string utf8_lossy(ByteView bytes);

@@ -56,7 +56,7 @@ std::array<std::uint8_t, 10> sprite_field_widths(std::uint32_t layout) {
     return widths;
 }
 
-RpResult<SpriteDef> parse_sprite_def(ByteView bytes) {
+Result<SpriteDef> parse_sprite_def(ByteView bytes) {
     const std::size_t length = bytes.size();
     if (length <= 8) return rp_error("sprite def too short");
     const std::size_t body = be16(bytes, 3);
@@ -92,7 +92,7 @@ RpResult<SpriteDef> parse_sprite_def(ByteView bytes) {
     return def;
 }
 
-RpResult<Bytes> apply_palette_key(ByteView png_bytes, ByteView key_bytes) {
+Result<Bytes> apply_palette_key(ByteView png_bytes, ByteView key_bytes) {
     const auto plte = png_plte(png_bytes);
     if (!plte) return rp_error("PNG has no PLTE");
     const auto [offset, plte_length] = *plte;
@@ -123,7 +123,7 @@ RpResult<Bytes> apply_palette_key(ByteView png_bytes, ByteView key_bytes) {
     return out;
 }
 
-RpResult<std::uint32_t> sprite_sheet_id(std::uint32_t def_id, std::uint32_t image_chunk) {
+Result<std::uint32_t> sprite_sheet_id(std::uint32_t def_id, std::uint32_t image_chunk) {
     // A chunk index of 1024 or more would spill into the pack number of the id and name a
     // sheet in some other pack; refuse it rather than fetch the wrong art.
     if (image_chunk >= 1024) {

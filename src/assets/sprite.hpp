@@ -47,14 +47,14 @@ struct SpriteDef {
 std::array<std::uint8_t, 10> sprite_field_widths(std::uint32_t layout);
 
 // Any image_chunk up to 65535 is kept as stored; sprite_sheet_id decides whether it can be used.
-[[nodiscard]] RpResult<SpriteDef> parse_sprite_def(ByteView bytes);
+[[nodiscard]] Result<SpriteDef> parse_sprite_def(ByteView bytes);
 
 // A copy of png_bytes whose PLTE data and CRC are replaced by the key. A PLTE chunk whose
 // data and CRC do not lie inside png_bytes is refused ("PLTE chunk overruns PNG data: ...").
-[[nodiscard]] RpResult<Bytes> apply_palette_key(ByteView png_bytes, ByteView key_bytes);
+[[nodiscard]] Result<Bytes> apply_palette_key(ByteView png_bytes, ByteView key_bytes);
 
 // Resource id of the sheet of a definition read from `def_id`, or an error when
 // image_chunk cannot be addressed by a resource id (1024 and above).
-[[nodiscard]] RpResult<std::uint32_t> sprite_sheet_id(std::uint32_t def_id, std::uint32_t image_chunk);
+[[nodiscard]] Result<std::uint32_t> sprite_sheet_id(std::uint32_t def_id, std::uint32_t image_chunk);
 
 }  // namespace stormrend_oathfall_pc

@@ -113,7 +113,7 @@ std::uint32_t position_delta_bits(std::uint32_t width_tiles, std::uint32_t heigh
     return static_cast<std::uint32_t>(std::bit_width(area));
 }
 
-RpResult<LevelEntities> parse_level_entities(std::uint32_t level_id, ByteView bytes) {
+Result<LevelEntities> parse_level_entities(std::uint32_t level_id, ByteView bytes) {
     BitReader reader(bytes);
     auto level = parse_level_from_reader(level_id, reader);
     if (!level) return pass_up(level);
@@ -229,12 +229,12 @@ struct SetPair {
 };
 
 // A missing chunk or sprite set reports the resource error in its debug form.
-std::expected<SetPair, std::string> load_sets(Resources& resources, std::uint32_t anim_id, std::uint32_t sprite_id) {
+Result<SetPair> load_sets(Resources& resources, std::uint32_t anim_id, std::uint32_t sprite_id) {
     auto bytes = resources.chunk(anim_id);
-    if (!bytes) return std::unexpected(bytes.error().debug());
+    if (!bytes) return fail(bytes.error().debug());
     SetPair sets{load_anim_set(*bytes), {}};
     auto sprites = resources.sprite_set(sprite_id);
-    if (!sprites) return std::unexpected(sprites.error().debug());
+    if (!sprites) return fail(sprites.error().debug());
     sets.sprites = std::move(*sprites);
     return sets;
 }
@@ -259,7 +259,7 @@ std::vector<CameraZone7> load_camera_zones_7(Resources& resources, const LevelEn
     return zones;
 }
 
-std::expected<std::vector<Footprint>, std::string> load_footprints(Resources& resources,
+Result<std::vector<Footprint>> load_footprints(Resources& resources,
                                                                    const LevelEntities& entities) {
     std::vector<Footprint> out;
     if (const EntityGroup* boxes = entities.group(27)) {

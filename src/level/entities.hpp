@@ -58,7 +58,7 @@ std::uint32_t position_delta_bits(std::uint32_t width_tiles, std::uint32_t heigh
 // Only the map can fail. The list ends where the chunk does: groups and records that would be
 // read wholly past its end are left out (whatever the counts promise), and a record cut short
 // reads its missing bits as 0.
-[[nodiscard]] RpResult<LevelEntities> parse_level_entities(std::uint32_t level_id, ByteView bytes);
+[[nodiscard]] Result<LevelEntities> parse_level_entities(std::uint32_t level_id, ByteView bytes);
 
 // The camera that puts the spawn 60 pixels (180 when facing right) from the view's left edge and
 // 266 below its top, clamped to the map.
@@ -119,7 +119,7 @@ struct Footprint {
 
 // Boxes (type 27), solid objects (type 7) and doors (type 35), each from the first group of its
 // type. An error text when a set that a present group needs cannot be loaded.
-[[nodiscard]] std::expected<std::vector<Footprint>, std::string> load_footprints(Resources& resources,
+[[nodiscard]] Result<std::vector<Footprint>> load_footprints(Resources& resources,
                                                                    const LevelEntities& entities);
 
 }  // namespace stormrend_oathfall_pc

@@ -39,12 +39,12 @@ void BitReader::skip(std::uint64_t count) {
     read(static_cast<std::uint32_t>(count % 8));
 }
 
-RpResult<Level> parse_level(std::uint32_t id, ByteView bytes) {
+Result<Level> parse_level(std::uint32_t id, ByteView bytes) {
     BitReader reader(bytes);
     return parse_level_from_reader(id, reader);
 }
 
-RpResult<Level> parse_level_from_reader(std::uint32_t id, BitReader& reader) {
+Result<Level> parse_level_from_reader(std::uint32_t id, BitReader& reader) {
     Level level;
     level.id = id;
     reader.read(11);

@@ -68,10 +68,10 @@ struct Level {
 
 inline constexpr std::uint32_t kMaxLevelDimension = 1024;
 
-[[nodiscard]] RpResult<Level> parse_level(std::uint32_t id, ByteView bytes);
+[[nodiscard]] Result<Level> parse_level(std::uint32_t id, ByteView bytes);
 // Reads the tile-map section from the reader's position; on success the reader is left at the
 // first bit after it, where the entity list starts.
-[[nodiscard]] RpResult<Level> parse_level_from_reader(std::uint32_t id, BitReader& reader);
+[[nodiscard]] Result<Level> parse_level_from_reader(std::uint32_t id, BitReader& reader);
 
 // Level number 1 to 9 of the nine playable level chunks (19456 + 1024 * (n - 1)), else 0.
 std::uint32_t level_index(std::uint32_t id);

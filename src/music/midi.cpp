@@ -21,18 +21,16 @@ bool tag_at(View b, std::size_t at, const char* tag) {
     return b.size() >= at + 4 && std::memcmp(b.data() + at, tag, 4) == 0;
 }
 
-using Unexpected = std::unexpected<std::string>;
-
 // Reads the events of one track's data.
 class TrackReader {
 public:
     explicit TrackReader(View data) : data_(data) {}
 
-    std::expected<void, std::string> read(std::vector<RawEvent>& out) {
+    Result<void> read(std::vector<RawEvent>& out) {
         while (pos_ < data_.size()) {
             const auto delta = vlq();
-            if (!delta) return Unexpected(delta.error());
-            if (pos_ >= data_.size()) return Unexpected("event past end of track");
+            if (!delta) return pass_up(delta);
+            if (pos_ >= data_.size()) return fail("event past end of track");
             // Absurd delta times wrap rather than stop anything; no real song comes near.
             tick_ += *delta;
 
@@ -42,22 +40,22 @@ public:
                 if (status < 0xF0) running_ = status;
             } else {
                 // The byte stays where it is: it is the first data byte.
-                if (running_ == 0) return Unexpected("data byte with no running status");
+                if (running_ == 0) return fail("data byte with no running status");
                 status = running_;
             }
 
             if (status == 0xF0 || status == 0xF7) {
                 const auto length = vlq();
-                if (!length) return Unexpected(length.error());
-                if (*length > data_.size() - pos_) return Unexpected("sysex past end of track");
+                if (!length) return pass_up(length);
+                if (*length > data_.size() - pos_) return fail("sysex past end of track");
                 pos_ += static_cast<std::size_t>(*length);
                 running_ = 0;
             } else if (status == 0xFF) {
-                if (pos_ >= data_.size()) return Unexpected("meta type past end");
+                if (pos_ >= data_.size()) return fail("meta type past end");
                 const std::uint8_t type = data_[pos_++];
                 const auto length = vlq();
-                if (!length) return Unexpected(length.error());
-                if (*length > data_.size() - pos_) return Unexpected("meta payload past end of track");
+                if (!length) return pass_up(length);
+                if (*length > data_.size() - pos_) return fail("meta payload past end of track");
                 running_ = 0;
                 if (type == 0x51 && *length == 3) {
                     const std::uint32_t tempo = std::uint32_t{data_[pos_]} << 16 |
@@ -69,13 +67,13 @@ public:
             } else if (status >= 0xF0) {
                 char text[8];
                 std::snprintf(text, sizeof text, "0x%02x", status);
-                return Unexpected(std::string("unsupported MIDI status byte ") + text);
+                return fail(std::string("unsupported MIDI status byte ") + text);
             } else {
-                if (pos_ >= data_.size()) return Unexpected("data byte past end");
+                if (pos_ >= data_.size()) return fail("data byte past end");
                 const std::uint8_t data1 = data_[pos_++];
                 std::uint8_t data2 = 0;
                 if (status < 0xC0 || status > 0xDF) {
-                    if (pos_ >= data_.size()) return Unexpected("data byte past end");
+                    if (pos_ >= data_.size()) return fail("data byte past end");
                     data2 = data_[pos_++];
                 }
                 // A note-on at velocity 0 is a note-off; the running status stays the note-on.
@@ -90,10 +88,10 @@ public:
 
 private:
     // Seven bits a byte, most significant first; as many bytes as the track holds.
-    std::expected<std::uint64_t, std::string> vlq() {
+    Result<std::uint64_t> vlq() {
         std::uint64_t value = 0;
         while (true) {
-            if (pos_ >= data_.size()) return Unexpected("VLQ past end of track");
+            if (pos_ >= data_.size()) return fail("VLQ past end of track");
             const std::uint8_t b = data_[pos_++];
             value = value << 7 | (b & 0x7Fu);
             if (!(b & 0x80)) return value;
@@ -108,10 +106,10 @@ private:
 
 }  // namespace
 
-std::expected<MidiHeader, std::string> validate_midi(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 14 || !tag_at(bytes, 0, "MThd")) return Unexpected("not a MIDI file (no MThd)");
+Result<MidiHeader> validate_midi(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 14 || !tag_at(bytes, 0, "MThd")) return fail("not a MIDI file (no MThd)");
     const std::uint32_t header_length = be32(bytes, 4);
-    if (header_length != 6) return Unexpected("unexpected MIDI header length " + std::to_string(header_length));
+    if (header_length != 6) return fail("unexpected MIDI header length " + std::to_string(header_length));
     MidiHeader header{be16(bytes, 8), be16(bytes, 10), be16(bytes, 12)};
 
     std::uint64_t found = 0;
@@ -124,24 +122,24 @@ std::expected<MidiHeader, std::string> validate_midi(std::span<const std::uint8_
         }
     }
     if (found != header.tracks)
-        return Unexpected("track count mismatch: header " + std::to_string(header.tracks) + ", found " + std::to_string(found));
+        return fail("track count mismatch: header " + std::to_string(header.tracks) + ", found " + std::to_string(found));
     return header;
 }
 
-std::expected<RawSong, std::string> read_midi_events(std::span<const std::uint8_t> bytes) {
+Result<RawSong> read_midi_events(std::span<const std::uint8_t> bytes) {
     const auto header = validate_midi(bytes);
-    if (!header) return Unexpected(header.error());
-    if (header->format > 1) return Unexpected("unsupported MIDI format " + std::to_string(header->format));
-    if (header->division & 0x8000) return Unexpected("SMPTE time division not supported");
+    if (!header) return pass_up(header);
+    if (header->format > 1) return fail("unsupported MIDI format " + std::to_string(header->format));
+    if (header->division & 0x8000) return fail("SMPTE time division not supported");
 
     RawSong song{*header, {}};
     std::size_t offset = 14;
     for (std::uint32_t track = 0; track < header->tracks; ++track) {
-        if (bytes.size() - offset < 8 || !tag_at(bytes, offset, "MTrk")) return Unexpected("missing MTrk chunk");
+        if (bytes.size() - offset < 8 || !tag_at(bytes, offset, "MTrk")) return fail("missing MTrk chunk");
         const std::uint32_t length = be32(bytes, offset + 4);
-        if (length > bytes.size() - offset - 8) return Unexpected("MTrk past end of file");
+        if (length > bytes.size() - offset - 8) return fail("MTrk past end of file");
         TrackReader reader(bytes.subspan(offset + 8, length));
-        if (auto read = reader.read(song.events); !read) return Unexpected(read.error());
+        if (auto read = reader.read(song.events); !read) return pass_up(read);
         offset += 8 + std::size_t{length};
     }
     // Equal ticks keep their reading order: track by track, in file order.
@@ -150,12 +148,12 @@ std::expected<RawSong, std::string> read_midi_events(std::span<const std::uint8_
     return song;
 }
 
-std::expected<Song, std::string> schedule_events(const std::vector<RawEvent>& events, std::uint16_t division) {
+Result<Song> schedule_events(const std::vector<RawEvent>& events, std::uint16_t division) {
     Song song;
     song.division = division;
     if (events.empty()) return song;
     // Every delay divides by the division; a song that cannot be timed is no song.
-    if (division == 0) return Unexpected("MIDI division is 0");
+    if (division == 0) return fail("MIDI division is 0");
 
     std::uint64_t tempo = 500000;
     std::uint64_t previous_tick = 0;
@@ -177,9 +175,9 @@ std::expected<Song, std::string> schedule_events(const std::vector<RawEvent>& ev
     return song;
 }
 
-std::expected<Song, std::string> parse_song(std::span<const std::uint8_t> bytes) {
+Result<Song> parse_song(std::span<const std::uint8_t> bytes) {
     auto raw = read_midi_events(bytes);
-    if (!raw) return Unexpected(raw.error());
+    if (!raw) return pass_up(raw);
     return schedule_events(raw->events, raw->header.division);
 }
 

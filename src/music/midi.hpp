@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/error.hpp"
+
 namespace stormrend_oathfall_pc {
 
 // The header's three numbers.
@@ -52,7 +54,7 @@ struct Song {
 };
 
 // Checks the header and counts the "MTrk" chunks against the header's track count.
-[[nodiscard]] std::expected<MidiHeader, std::string> validate_midi(std::span<const std::uint8_t> bytes);
+[[nodiscard]] Result<MidiHeader> validate_midi(std::span<const std::uint8_t> bytes);
 
 // The events of every track in playing order (stable by tick, track by track), with the
 // header. Stops at the first malformed event.
@@ -60,13 +62,13 @@ struct RawSong {
     MidiHeader header;
     std::vector<RawEvent> events;
 };
-[[nodiscard]] std::expected<RawSong, std::string> read_midi_events(std::span<const std::uint8_t> bytes);
+[[nodiscard]] Result<RawSong> read_midi_events(std::span<const std::uint8_t> bytes);
 
 // Turns tick times into millisecond delays, starting at 500000 us per quarter note.
 // A division of 0 cannot be scheduled when there is anything to schedule.
-[[nodiscard]] std::expected<Song, std::string> schedule_events(const std::vector<RawEvent>& events, std::uint16_t division);
+[[nodiscard]] Result<Song> schedule_events(const std::vector<RawEvent>& events, std::uint16_t division);
 
 // validate_midi, read_midi_events and schedule_events in one.
-[[nodiscard]] std::expected<Song, std::string> parse_song(std::span<const std::uint8_t> bytes);
+[[nodiscard]] Result<Song> parse_song(std::span<const std::uint8_t> bytes);
 
 }  // namespace stormrend_oathfall_pc

@@ -65,10 +65,10 @@ void copy_run_strided(Pixel* dst, const Pixel* src, std::ptrdiff_t n, std::ptrdi
 
 }  // namespace
 
-std::expected<Image, ImageError> Image::from_argb(std::uint32_t width, std::uint32_t height, std::vector<Pixel> pixels) {
+Result<Image> Image::from_argb(std::uint32_t width, std::uint32_t height, std::vector<Pixel> pixels) {
     if (pixels.size() != static_cast<std::uint64_t>(width) * height) {
-        return std::unexpected(ImageError{"image size mismatch: " + std::to_string(pixels.size()) + " pixels for " +
-                                          std::to_string(width) + "x" + std::to_string(height)});
+        return fail("image size mismatch: " + std::to_string(pixels.size()) + " pixels for " + std::to_string(width) +
+                    "x" + std::to_string(height));
     }
     Image image;
     image.width = width;

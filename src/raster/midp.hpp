@@ -10,15 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "base/error.hpp"
+
 namespace stormrend_oathfall_pc {
 
 using Pixel = std::uint32_t;  // 0xAARRGGBB; alpha is on (non-zero) or off, never blended
-
-// The failure of an image's construction; the message says what did not fit.
-struct ImageError {
-    std::string message;
-    bool operator==(const ImageError&) const = default;
-};
 
 struct Image {
     std::vector<Pixel> pixels;
@@ -27,7 +23,7 @@ struct Image {
     std::uint32_t scale = 1;  // image pixels per game pixel; 0 draws as 1
 
     // Fails with "image size mismatch: <n> pixels for <w>x<h>" unless there are width x height.
-    [[nodiscard]] static std::expected<Image, ImageError> from_argb(std::uint32_t width, std::uint32_t height,
+    [[nodiscard]] static Result<Image> from_argb(std::uint32_t width, std::uint32_t height,
                                                       std::vector<Pixel> pixels);
 };
 using SharedImage = std::shared_ptr<const Image>;

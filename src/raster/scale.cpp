@@ -19,13 +19,13 @@
 
 namespace stormrend_oathfall_pc {
 
-std::expected<Framebuffer, std::string> scale_nearest(const Framebuffer& source, std::uint32_t k) {
-    if (k == 0) return std::unexpected(std::string("scale factor must be >= 1"));
+Result<Framebuffer> scale_nearest(const Framebuffer& source, std::uint32_t k) {
+    if (k == 0) return fail("scale factor must be >= 1");
     const std::size_t sw = source.width, sh = source.height;
     // The size must fit the 32-bit fields, and the pixels a sane allocation (4 GiB).
     const std::uint64_t ow64 = std::uint64_t{sw} * k, oh64 = std::uint64_t{sh} * k;
     if (ow64 > UINT32_MAX || oh64 > UINT32_MAX || ow64 * oh64 > (std::uint64_t{1} << 30)) {
-        return std::unexpected("scaled frame too large: " + std::to_string(ow64) + "x" + std::to_string(oh64));
+        return fail("scaled frame too large: " + std::to_string(ow64) + "x" + std::to_string(oh64));
     }
     if (source.pixels.size() < sw * sh) return Framebuffer::create(static_cast<std::uint32_t>(ow64), static_cast<std::uint32_t>(oh64));
     // Each enlarged row is built once in a small buffer and appended k times: the result is

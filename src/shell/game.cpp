@@ -98,7 +98,7 @@ const std::string& Game::string_at(std::size_t index) const {
 // ---------------------------------------------------------------------------------------------
 // Boot
 
-RpResult<void> Game::boot() {
+Result<void> Game::boot() {
     boot_step = 1;
     auto table = resources.strings(ids::kLanguageTables[0]);
     if (!table) return pass_up(table);

@@ -84,7 +84,7 @@ public:
 
     // Loads strings, fonts, art, saves and the menu; ends in LanguageSelect. The first failed
     // load ends boot with its error.
-    [[nodiscard]] RpResult<void> boot();
+    [[nodiscard]] Result<void> boot();
     // The progress record and the sound setting the shell starts from, as boot reads them from
     // the save directory (a recording's header hands them to a replay).
     void adopt_records(const SaveData& records, std::uint8_t sound);
@@ -226,7 +226,7 @@ private:
     void feed_level(const LevelInput& input);
     // The saved progress a level starts with.
     CarriedProgress carried_progress(std::uint32_t level_number) const;
-    [[nodiscard]] std::expected<std::uint64_t, std::string> packs_digest();
+    [[nodiscard]] Result<std::uint64_t> packs_digest();
     std::filesystem::path quick_save_path() const { return *save_dir / kQuickSaveFile; }
     // A quick save can be loaded over a level in play, its death screen or the main menu.
     bool quick_load_here() const {

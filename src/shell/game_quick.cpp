@@ -48,7 +48,7 @@ bool Game::rewind(std::size_t steps) {
     return history_.step_back(*gameplay, steps) > 0;
 }
 
-std::expected<std::uint64_t, std::string> Game::packs_digest() {
+Result<std::uint64_t> Game::packs_digest() {
     if (!packs_digest_) {
         auto digest = pack_digest(resources.dir(), resources.hd());
         if (!digest) return pass_up(digest);
@@ -70,7 +70,7 @@ QuickSaveResult Game::quick_save() {
     };
     if (history_.inputs().size() > kQuickSaveMaxInputs) return refuse("the level has run too long to be saved");
     auto packs = packs_digest();
-    if (!packs) return refuse("the packs cannot be read: " + packs.error());
+    if (!packs) return refuse("the packs cannot be read: " + packs.error().display());
     const QuickSave save{std::string(program_version()), *packs, level_start_, history_.inputs(),
                          level_digest(gameplay->view())};
     const std::string text = quick_save_text(save);
@@ -101,7 +101,7 @@ std::expected<std::string, QuickSaveResult> Game::read_quick_save_text() {
     // A pipe or a device under the quick save's name is not waited on, and no file is read whole
     // that is larger than the longest quick save.
     auto bytes = read_regular_file(path, kQuickSaveMaxBytes);
-    if (!bytes) return refuse(kNoticeDamaged, "cannot read " + path.string() + ": " + bytes.error());
+    if (!bytes) return refuse(kNoticeDamaged, "cannot read " + path.string() + ": " + bytes.error().display());
     return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
@@ -120,7 +120,7 @@ QuickSaveResult Game::quick_load_text(std::string_view text, const std::string& 
                                                std::string(program_version()));
     }
     auto packs = packs_digest();
-    if (!packs) return refuse(kNoticeOtherPacks, "the packs cannot be read: " + packs.error());
+    if (!packs) return refuse(kNoticeOtherPacks, "the packs cannot be read: " + packs.error().display());
     if (save->packs != *packs) {
         return refuse(kNoticeOtherPacks, "written with packs " + digest_hex(save->packs) + ", these are " +
                                              digest_hex(*packs));

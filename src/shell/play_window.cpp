@@ -638,7 +638,7 @@ int run(const std::filesystem::path& directory, std::uint32_t scale,
     // The session is kept in memory for the capture key, and written to the recording if asked.
     const auto packs = pack_digest(directory, game->resources.hd());
     if (!packs && (options.record_file || watched)) {
-        return failed(PlayFailureKind::Boot, "boot failed: the packs' digest: " + packs.error(), 1);
+        return failed(PlayFailureKind::Boot, "boot failed: the packs' digest: " + packs.error().display(), 1);
     }
     if (watched) {
         if (const auto other = other_packs(watched->header, *packs, game->resources.hd())) {

@@ -459,7 +459,7 @@ void start_from_header(Game& game, const RecordingHeader& header) {
 
 std::expected<Recording, std::string> read_recording_file(const std::filesystem::path& file) {
     const auto bytes = read_regular_file(file, kRecordingMaxBytes);
-    if (!bytes) return std::unexpected("replay: " + file.string() + ": " + bytes.error());
+    if (!bytes) return std::unexpected("replay: " + file.string() + ": " + bytes.error().display());
     auto recording = parse_recording(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!recording) return std::unexpected(file.string() + ": " + recording.error().display());
     return std::move(*recording);

@@ -42,16 +42,16 @@ bool tile_has(const TileFlags& tiles, std::int32_t column, std::int32_t row, std
 
 }  // namespace
 
-std::expected<LoadedDoors, std::string> load_doors(Resources& resources, const LevelEntities& entities,
+Result<LoadedDoors> load_doors(Resources& resources, const LevelEntities& entities,
                                                    std::optional<std::uint32_t> sprite_key) {
     LoadedDoors out;
     const EntityGroup* group = entities.group(35);
     if (!group) return out;
 
     auto anims = resources.anim_set(ids::kDoorAnim);
-    if (!anims) return std::unexpected("door anim 2049: " + anims.error().display());
+    if (!anims) return fail("door anim 2049: " + anims.error().display());
     auto sprites = resources.shared_sprite_set(ids::kDoorDef, sprite_key);
-    if (!sprites) return std::unexpected("door sprite 2052: " + sprites.error().display());
+    if (!sprites) return fail("door sprite 2052: " + sprites.error().display());
     DoorArt art{**anims, **sprites};
 
     for (std::size_t k = 0; k < group->count(); ++k) {

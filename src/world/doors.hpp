@@ -68,7 +68,7 @@ struct LoadedDoors {
 };
 
 // Empty (and no resource read) without a type-35 group; an error text when the art cannot be read.
-[[nodiscard]] std::expected<LoadedDoors, std::string> load_doors(Resources& resources, const LevelEntities& entities,
+[[nodiscard]] Result<LoadedDoors> load_doors(Resources& resources, const LevelEntities& entities,
                                                    std::optional<std::uint32_t> sprite_key);
 std::vector<Lever> load_levers(const LevelEntities& entities);
 std::vector<Switch> load_switches(const LevelEntities& entities);

@@ -105,13 +105,6 @@ std::uint32_t level_seed();
 // The same rule on a given text (for tests).
 std::optional<std::uint32_t> parse_seed(std::string_view text);
 
-// Why a level could not be loaded: the loading step that failed (as the diagnostic modes name
-// it) and the error text.
-struct LoadError {
-    std::string step;
-    std::string message;
-};
-
 // What holds a level still: while anything but None holds it, moves change nothing (a jump is
 // not started) and the 40 ms step runs only the thing that holds it.
 enum class LevelHold : std::uint8_t {
@@ -238,8 +231,9 @@ struct GameplayTestAccess;
 class Gameplay : private LevelState {
 public:
     // Loads level `level_id`; its generator starts from `seed`, or from level_seed() without one.
-    [[nodiscard]] static std::expected<Gameplay, LoadError> load(Resources& resources, std::uint32_t level_id, bool arena,
-                                                   std::optional<std::uint32_t> seed = std::nullopt);
+    // A failure's step names the loading step that failed, as the diagnostic modes name it.
+    [[nodiscard]] static Result<Gameplay> load(Resources& resources, std::uint32_t level_id, bool arena,
+                                               std::optional<std::uint32_t> seed = std::nullopt);
 
     // The game's string table: the script reads its lines and the panels their texts from it,
     // and the intro is taken from it again.

@@ -34,11 +34,7 @@ constexpr std::uint32_t kZeroClockSeed = 0x9E3779B9u;
 constexpr std::int32_t kBarBase = 1024;
 constexpr std::int32_t kBarPerUpgrade = 192;
 
-using Step = std::expected<void, LoadError>;
-
-std::unexpected<LoadError> fail(std::string step, std::string message) {
-    return std::unexpected(LoadError{std::move(step), std::move(message)});
-}
+using Step = Result<void>;
 
 std::optional<AnimArt> load_art(Resources& resources, std::uint32_t anim_id, std::uint32_t sprite_id) {
     auto anims = resources.anim_set(anim_id);
@@ -64,22 +60,22 @@ public:
     // The map and its entity records, and the tile flag grid their footprints make.
     Step read_map(std::uint32_t level_id) {
         auto bytes = resources_.chunk(level_id);
-        if (!bytes) return fail("level chunk", bytes.error().debug());
+        if (!bytes) return fail_at("level chunk", bytes.error().debug());
         auto parsed = parse_level_entities(level_id, *bytes);
-        if (!parsed) return fail("parse entities", parsed.error().display());
+        if (!parsed) return fail_at("parse entities", parsed.error().display());
         art_.entities = std::move(*parsed);
         auto footprints = load_footprints(resources_, art_.entities);
-        if (!footprints) return fail("load footprints", footprints.error());
+        if (!footprints) return fail_at("load footprints", footprints.error().display());
         run_.tile_flags = TileFlags::build(art_.entities, *footprints);
         return {};
     }
 
     Step read_player_art() {
         auto chunk = resources_.chunk(ids::kPlayerAnim);
-        if (!chunk) return fail("player anim set 28672", chunk.error().debug());
+        if (!chunk) return fail_at("player anim set 28672", chunk.error().debug());
         art_.player_anims = load_anim_set(*chunk);
         auto sprites = resources_.sprite_set(ids::kPlayerDef);
-        if (!sprites) return fail("player sprite set 28673", sprites.error().debug());
+        if (!sprites) return fail_at("player sprite set 28673", sprites.error().debug());
         art_.player_sprites = std::move(*sprites);
         return {};
     }
@@ -88,7 +84,7 @@ public:
     // checkpoint starts there too.
     Step place_player() {
         const EntityGroup* spawns = art_.entities.group(kSpawnType);
-        if (!spawns || spawns->positions.empty()) return fail("spawn", "no player spawn (type 26)");
+        if (!spawns || spawns->positions.empty()) return fail_at("spawn", "no player spawn (type 26)");
         const auto [x, y] = spawns->positions.front();
         const bool facing_right = art_.entities.level.facing_right;
         const auto [camera_x, camera_y] = start_camera(art_.entities, x, y);
@@ -140,13 +136,13 @@ public:
 
     Step read_boxes() {
         auto chunk = resources_.chunk(ids::kBoxAnim);
-        if (!chunk) return fail("box anim set 6144", chunk.error().debug());
+        if (!chunk) return fail_at("box anim set 6144", chunk.error().debug());
         art_.box_anims = load_anim_set(*chunk);
         auto sprites = resources_.sprite_set(ids::kBoxDef, keyed(ids::kBoxKeyBase));
-        if (!sprites) return fail("box sprite set 6146", sprites.error().debug());
+        if (!sprites) return fail_at("box sprite set 6146", sprites.error().debug());
         art_.box_sprites = std::move(*sprites);
         auto boxes = load_boxes(resources_, art_.entities, keyed(ids::kBoxKeyBase));
-        if (!boxes) return fail("load boxes", boxes.error());
+        if (!boxes) return fail_at("load boxes", boxes.error().display());
         run_.boxes = std::move(*boxes);
         return {};
     }
@@ -155,7 +151,7 @@ public:
     Step read_mechanisms() {
         run_.switches = load_switches(art_.entities);
         auto doors = load_doors(resources_, art_.entities, keyed(ids::kDoorKeyBase));
-        if (!doors) return fail("load doors", doors.error());
+        if (!doors) return fail_at("load doors", doors.error().display());
         run_.doors = std::move(doors->doors);
         art_.doors = std::move(doors->art);
         // A door's action plays its change of state; a door starts at rest.
@@ -302,7 +298,7 @@ std::uint32_t level_seed() {
 
 std::int32_t bar_maximum(std::int32_t upgrades) { return kBarBase + kBarPerUpgrade * upgrades; }
 
-std::expected<Gameplay, LoadError> Gameplay::load(Resources& resources, std::uint32_t level_id, bool arena,
+Result<Gameplay> Gameplay::load(Resources& resources, std::uint32_t level_id, bool arena,
                                                   std::optional<std::uint32_t> seed) {
     Gameplay run;
     LevelState& state = run;

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/result.hpp"
+#include "base/error.hpp"
 #include "platform/win32/win32_text.hpp"
 #include "shell/window.hpp"
 
