@@ -60,15 +60,6 @@ start_game() {  # $1: log name
   xdotool windowfocus --sync "$wid"
   read -r wx wy _ _ < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y, 0, 0}')
 }
-stop_game() {
-  python3 "$(dirname "$0")/wm_close.py" "$wid"
-  wait_until 20 ended "$game_pid" || fail "the game did not end after the close request"
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=""
-  [[ $status == 0 ]] || fail "the game ended with status $status"
-  wait_until 20 window_gone "$wid" || fail "the window stayed after the game ended"
-}
 shot() { import -window root -crop "${win_w}x${win_h}+${wx}+${wy}" +repage "$1"; }
 other_window_shown() { [[ -n $(xdotool search --classname '^other$' 2>/dev/null) ]]; }
 differing() { compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 >/dev/null | awk '{print int($1)}' || true; }
@@ -100,7 +91,7 @@ start_game first
 [[ -f $settings ]] || fail "no settings file at $settings"
 grep -q '^attack = Space$' "$settings" || fail "the default file does not bind attack to Space"
 grep -q '^;' "$settings" || fail "the default file has no comments"
-stop_game
+close_game
 sed -i 's/^attack = Space$/attack = X/; s/^up = Up$/up = Up, Nonsense/' "$settings"
 echo "window_extras: the default settings file was written; attack rebound to X"
 
@@ -176,7 +167,7 @@ tap a
 wait_trace "$at" 10 -x 'state: Playing' || fail "the pad did not start the level"
 if grep -q "failed to load" "$work/game.err"; then
   echo "window_extras: SKIPPED the level: $(grep 'failed to load' "$work/game.err" | head -1)" >&2
-  stop_game
+  close_game
   exit 77
 fi
 at=$(mark)
@@ -254,5 +245,5 @@ echo "window_extras: losing the focus paused the level; the re-plugged pad's Sta
 kill "$other_pid" 2>/dev/null || true
 other_pid=""
 
-stop_game
+close_game
 echo "window_extras: closed with status 0"

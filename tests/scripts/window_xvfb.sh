@@ -288,15 +288,7 @@ PY
 fi
 
 # Closing the window (the window manager's delete request) ends the program with status 0.
-close_window() {  # $1: the game, as the messages name it
-  python3 "$(dirname "$0")/wm_close.py" "$wid"
-  wait_until 20 ended "$game_pid" || fail "$1 did not end after the close request"
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=""
-  [[ $status == 0 ]] || fail "$1 ended with status $status after the close request"
-}
-close_window "the game"
+close_game "the game"
 # The sound prompt's end saved progress into the save directory.
 [[ -f $work/saves/2/1 ]] || fail "no save written"
 echo "window_xvfb: closed with status 0"
@@ -346,7 +338,7 @@ press_key "$wid" Right
 wait_trace 0 10 -x "replay: taken over at tick $captured; playing on" || fail "Right did not take over"
 read -r wx wy ww wh < <(geometry)
 check_window watch-taken-over "down,select,select,right"
-close_window "the watching game"
+close_game "the watching game"
 # What the window recorded meanwhile is the capture's session and the Right played after it.
 watched=$(tr -d '\r' <"$work/watch.err" | sed -n "s|^recorded \([0-9]*\) ticks into $work/watched.rec\$|\1|p")
 [[ -n $watched ]] && ((watched >= captured)) || fail "the watching window recorded ${watched:-no} ticks"

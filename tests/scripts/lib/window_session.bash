@@ -30,6 +30,17 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 # ended: a program started again meanwhile would have its search find the old window, gone by
 # the time it is used. Wait for this after a program ends and before the next one looks.
 window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
+# close_game [NAME]: asks the window manager to close the game's window ($wid), waits for the game
+# ($game_pid) to end with status 0 and for its window to go; NAME is the game as failures name it.
+close_game() {
+  local name=${1:-the game} status=0
+  python3 "$(dirname "${BASH_SOURCE[0]}")/../wm_close.py" "$wid"
+  wait_until 20 ended "$game_pid" || fail "$name did not end after the close request"
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [[ $status == 0 ]] || fail "$name ended with status $status after the close request"
+  wait_until 20 window_gone "$wid" || fail "the window of $name stayed after it ended"
+}
 # press_key ID KEY: focuses the window (if it still can be) and presses the key.
 press_key() { xdotool windowfocus --sync "$1" 2>/dev/null || true; xdotool key "$2"; }
 # answer_box ID KEY: presses the key over a message box until the box is gone (a box that has just
