@@ -8,7 +8,10 @@
 #     into the first level, walks, strikes, jumps, rewinds (Backspace held), quick-saves and
 #     quick-loads (F5, F9), leaves the level through the pause menu, saves
 #     its progress, closes with exit status 0, and shows what the Linux build's window shows
-#     wherever the walk stands still.
+#     wherever the walk stands still;
+#  3. the Windows walk, recorded with "--record", replays headless under both builds to its end
+#     with the window's trace and the same last frame, and plays to that end once more when
+#     watched in the Win32 window at 4x (--replay with --play-window).
 # usage: wine_window.sh PROBE_EXE GAME_EXE PACK_DIR WORK_DIR [LINUX_GAME_EXE]
 #        (WINE and WINEPREFIX set by the caller; an empty PACK_DIR leaves out the game; with the
 #        Linux build given, its window is opened on the same display and must show the same pixels)
@@ -210,7 +213,8 @@ screenshot_key() {
 # window. The trace (standard error) tells what the level did.
 play() {
   local side=$1 id status; shift
-  (cd "$dir" && STORMREND_TRACE=1 exec "$@" "$packs" --play-window 2 "saves-$side" >"$dir/$side.out" 2>"$dir/$side.err") &
+  (cd "$dir" && STORMREND_TRACE=1 exec "$@" "$packs" --play-window 2 "saves-$side" ${record_to:+--record "$record_to"} \
+    >"$dir/$side.out" 2>"$dir/$side.err") &
   app_pid=$!
   if ! id=$(wait_for_window "$title" 120); then
     if kill -0 "$app_pid" 2>/dev/null; then
@@ -332,7 +336,7 @@ same() {
   [[ $n == 0 ]] && ok "$2: the same pixels on both" || fail "$2: $n pixels differ between the Linux and Windows windows"
 }
 
-play windows "$wine" "$game_exe"
+record_to=windows.rec play windows "$wine" "$game_exe"
 # The play window wrote the commented settings file into the roaming application data.
 settings=$(ls "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/stormrend-oathfall-pc/settings.ini 2>/dev/null | head -1)
 if [[ -n $settings ]] && tr -d '\r' <"$settings" | grep -qx 'attack = Space'; then
@@ -357,6 +361,69 @@ if [[ -n "$linux_exe" ]]; then
     if grep -q '^level: intro dismissed' "$dir/linux.trace" 2>/dev/null; then same level "the first level's intro"; fi
     [[ -f "$dir/linux-menu-after.png" ]] && same menu-after "main menu after the pause menu"
   fi
+fi
+
+# ---- 3. the Windows window's recording: replayed headless by both builds, then watched
+trace_of() { lines "$1" | grep -E '^(state|pause|step|rewind|level): ' || true; }
+recorded=$(lines "$dir/windows.err" | sed -n 's|^recorded \([0-9]*\) ticks into windows\.rec$|\1|p')
+if [[ -z $recorded || ! -f "$dir/windows.rec" ]]; then
+  fail "windows: the window did not report its recording ($(lines "$dir/windows.err" | grep -v '^step: ' | tail -2))"
+else
+  # replay SIDE COMMAND...: the recording replayed headless; its seeds win over the environment's.
+  replay() {
+    local side=$1 status=0; shift
+    (cd "$dir" && STORMREND_SEED=1 "$@" "$packs" --replay windows.rec "replay-$side" \
+      >"$dir/replay-$side.out" 2>"$dir/replay-$side.err") || status=$?
+    if [[ $status == 0 && $(lines "$dir/replay-$side.out" | tail -1) == "replay matches: $recorded ticks" ]]; then
+      ok "$side: the Windows window's recording of $recorded ticks replays headless and matches"
+    else
+      fail "$side: --replay ended with status $status: $(lines "$dir/replay-$side.out" | tail -1) $(lines "$dir/replay-$side.err" | head -3)"
+    fi
+    if diff <(trace_of "$dir/windows.err") <(trace_of "$dir/replay-$side.out") >"$dir/replay-$side.diff"; then
+      ok "$side: the replay's trace is the window's ($(trace_of "$dir/windows.err" | wc -l) lines)"
+    else
+      fail "$side: the replay's trace differs from the window's: $(head -5 "$dir/replay-$side.diff")"
+    fi
+  }
+  replay windows "$wine" "$game_exe"
+  if [[ -n "$linux_exe" ]]; then
+    replay linux "$linux_exe"
+    cmp -s "$dir/replay-linux.png" "$dir/replay-windows.png" && ok "both replays end on the same frame" ||
+      fail "the two replays' last frames differ"
+  fi
+  # Watched in the Win32 window: F plays it at 4x to the headless replay's end, and a close then
+  # ends the program as usual.
+  watch_from=$SECONDS
+  (cd "$dir" && STORMREND_TRACE=1 exec "$wine" "$game_exe" "$packs" --play-window 2 saves-watch --replay windows.rec \
+    >"$dir/watch.out" 2>"$dir/watch.err") &
+  app_pid=$!
+  if ! id=$(wait_for_window "$title" 120); then
+    fail "watch: the window did not appear: $(lines "$dir/watch.err" | head -3)"
+  else
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+    trace_file="$dir/watch.err"
+    wait_trace 0 60 -x 'state: LanguageSelect' || fail "watch: the recording did not start"
+    xdotool key f
+    wait_trace 0 10 -x 'replay: 4x' || fail "watch: F did not play the recording at 4x"
+    if wait_trace 0 $((recorded / 25 + 60)) -x "replay matches: $recorded ticks"; then
+      ok "watch: the recording played to its end in the window and matched ($((SECONDS - watch_from)) s)"
+    else
+      fail "watch: the watched recording did not match to its end: $(lines "$dir/watch.err" | grep '^replay' | tail -2)"
+    fi
+    diff <(trace_of "$dir/replay-windows.out") <(trace_of "$dir/watch.err") >"$dir/watch.diff" &&
+      ok "watch: the watched trace is the headless replay's" ||
+      fail "watch: the watched trace differs from the headless replay's: $(head -5 "$dir/watch.diff")"
+    xdotool key alt+F4
+    wait_until 20 ended "$app_pid"
+  fi
+  if kill -0 "$app_pid" 2>/dev/null; then
+    fail "watch: the window did not close"
+    kill "$app_pid" 2>/dev/null || true
+  else
+    status=0; wait "$app_pid" || status=$?
+    [[ $status == 0 ]] && ok "watch: closed with exit status 0" || fail "watch: closed with exit status $status"
+  fi
+  app_pid=
 fi
 
 ((failures == 0)) || { echo "   $failures window check(s) failed; screenshots in $dir"; exit 1; }
