@@ -70,6 +70,14 @@ std::unique_ptr<Game> level_game(const TempDir& packs, bool intro,
     return game;
 }
 
+// Screenshots and captures into FOLDER at a fixed time, their paths printed to OUT.
+PlayOptions shot_options(const std::filesystem::path& folder, std::ostringstream& out) {
+    PlayOptions options;
+    options.screenshot_folder = folder;
+    options.out = &out;
+    options.timestamp = [] { return std::string("2025-05-20_14-03-07"); };
+    return options;
+}
 
 }  // namespace
 
@@ -830,11 +838,7 @@ TEST(PlayWindow, CaptureKeyWritesTheSessionSoFarAsARecording) {
     TempDir packs, shots;
     Rig rig(3, true, level_game(packs, false));
     std::ostringstream out;
-    PlayOptions options;
-    options.screenshot_folder = shots / "pictures";
-    options.out = &out;
-    options.timestamp = [] { return std::string("2025-05-20_14-03-07"); };
-    rig.app.set_options(options);
+    rig.app.set_options(shot_options(shots / "pictures", out));
     rig.app.keep_session({.version = "test", .packs = 7, .scale = 3, .filter = "auto", .save = rig.game().save,
                           .sound = rig.game().sound_setting});
     rig.press(Key::Enter);
@@ -971,11 +975,7 @@ TEST(PlayWindow, ScreenshotKeyWritesTheFrameAndThePictureAsShown) {
     TempDir shots;
     Rig rig;
     std::ostringstream out;
-    PlayOptions options;
-    options.screenshot_folder = shots / "pictures";
-    options.out = &out;
-    options.timestamp = [] { return std::string("2025-05-20_14-03-07"); };
-    rig.app.set_options(options);
+    rig.app.set_options(shot_options(shots / "pictures", out));
     rig.press(Key::F12);
     EXPECT_EQ(out.str(), "") << "nothing drawn yet";
 
