@@ -9,9 +9,9 @@
 #     quick-loads (F5, F9), leaves the level through the pause menu, saves
 #     its progress, closes with exit status 0, and shows what the Linux build's window shows
 #     wherever the walk stands still;
-#  3. the Windows walk, recorded with "--record", replays headless under both builds to its end
-#     with the window's trace and the same last frame, and plays to that end once more when
-#     watched in the Win32 window at 4x (--replay with --play-window).
+#  3. each window's walk, recorded with "--record", replays headless under both builds to its
+#     end with the window's trace and the same last frame; the Windows one plays to that end once
+#     more when watched in the Win32 window at 4x (--replay with --play-window).
 # usage: wine_window.sh PROBE_EXE GAME_EXE PACK_DIR WORK_DIR [LINUX_GAME_EXE]
 #        (WINE and WINEPREFIX set by the caller; an empty PACK_DIR leaves out the game; with the
 #        Linux build given, its window is opened on the same display and must show the same pixels)
@@ -347,7 +347,7 @@ fi
 mkdir -p "$dir/linux-pictures"
 if [[ -n "$linux_exe" ]]; then
   XDG_CONFIG_HOME="$dir/linux-config" XDG_PICTURES_DIR="$dir/linux-pictures" STORMREND_MIDI=none SDL_VIDEODRIVER=x11 \
-    play linux "$linux_exe"
+    record_to=linux.rec play linux "$linux_exe"
   if [[ -f "$dir/linux-1.png" && -f "$dir/windows-1.png" ]]; then
     same 1 "first screen"
     same 2 "screen after Enter"
@@ -363,34 +363,42 @@ if [[ -n "$linux_exe" ]]; then
   fi
 fi
 
-# ---- 3. the Windows window's recording: replayed headless by both builds, then watched
+# ---- 3. each window's recording replayed headless by both builds; the Windows one then watched
 trace_of() { lines "$1" | grep -E '^(state|pause|step|rewind|level): ' || true; }
-recorded=$(lines "$dir/windows.err" | sed -n 's|^recorded \([0-9]*\) ticks into windows\.rec$|\1|p')
-if [[ -z $recorded || ! -f "$dir/windows.rec" ]]; then
-  fail "windows: the window did not report its recording ($(lines "$dir/windows.err" | grep -v '^step: ' | tail -2))"
-else
-  # replay SIDE COMMAND...: the recording replayed headless; its seeds win over the environment's.
-  replay() {
-    local side=$1 status=0; shift
-    (cd "$dir" && STORMREND_SEED=1 "$@" "$packs" --replay windows.rec "replay-$side" \
-      >"$dir/replay-$side.out" 2>"$dir/replay-$side.err") || status=$?
-    if [[ $status == 0 && $(lines "$dir/replay-$side.out" | tail -1) == "replay matches: $recorded ticks" ]]; then
-      ok "$side: the Windows window's recording of $recorded ticks replays headless and matches"
-    else
-      fail "$side: --replay ended with status $status: $(lines "$dir/replay-$side.out" | tail -1) $(lines "$dir/replay-$side.err" | head -3)"
-    fi
-    if diff <(trace_of "$dir/windows.err") <(trace_of "$dir/replay-$side.out") >"$dir/replay-$side.diff"; then
-      ok "$side: the replay's trace is the window's ($(trace_of "$dir/windows.err" | wc -l) lines)"
-    else
-      fail "$side: the replay's trace differs from the window's: $(head -5 "$dir/replay-$side.diff")"
-    fi
-  }
-  replay windows "$wine" "$game_exe"
-  if [[ -n "$linux_exe" ]]; then
-    replay linux "$linux_exe"
-    cmp -s "$dir/replay-linux.png" "$dir/replay-windows.png" && ok "both replays end on the same frame" ||
-      fail "the two replays' last frames differ"
+# replays FROM: FROM.rec, recorded by that side's window, replays under each build to the
+# window's trace and the same last frame. Its seeds win over the environment's.
+replays() {
+  local from=$1 by status n
+  n=$(lines "$dir/$from.err" | sed -n "s|^recorded \([0-9]*\) ticks into $from\.rec\$|\1|p")
+  if [[ -z $n || ! -f "$dir/$from.rec" ]]; then
+    fail "$from: the window did not report its recording ($(lines "$dir/$from.err" | grep -v '^step: ' | tail -2))"
+    return 1
   fi
+  local sides=(windows)
+  [[ -n "$linux_exe" ]] && sides+=(linux)
+  for by in "${sides[@]}"; do
+    local out="$dir/replay-$from-by-$by" command=("$wine" "$game_exe")
+    [[ $by == linux ]] && command=("$linux_exe")
+    status=0
+    (cd "$dir" && STORMREND_SEED=1 "${command[@]}" "$packs" --replay "$from.rec" "replay-$from-by-$by" \
+      >"$out.out" 2>"$out.err") || status=$?
+    if [[ $status == 0 && $(lines "$out.out" | tail -1) == "replay matches: $n ticks" ]]; then
+      ok "the $from window's recording of $n ticks replays headless under $by and matches"
+    else
+      fail "the $from window's recording under $by: status $status: $(lines "$out.out" | tail -1) $(lines "$out.err" | head -3)"
+    fi
+    diff <(trace_of "$dir/$from.err") <(trace_of "$out.out") >"$out.diff" ||
+      fail "the $from window's recording under $by: the trace differs from the window's: $(head -5 "$out.diff")"
+  done
+  if [[ -n "$linux_exe" ]]; then
+    cmp -s "$dir/replay-$from-by-linux.png" "$dir/replay-$from-by-windows.png" &&
+      ok "the $from window's recording: the same trace ($(trace_of "$dir/$from.err" | wc -l) lines) and last frame under both" ||
+      fail "the $from window's recording: the two builds' last frames differ"
+  fi
+  recorded=$n
+}
+[[ -n "$linux_exe" && -f "$dir/linux.err" ]] && replays linux
+if replays windows; then
   # Watched in the Win32 window: F plays it at 4x to the headless replay's end, and a close then
   # ends the program as usual.
   watch_from=$SECONDS
@@ -410,7 +418,7 @@ else
     else
       fail "watch: the watched recording did not match to its end: $(lines "$dir/watch.err" | grep '^replay' | tail -2)"
     fi
-    diff <(trace_of "$dir/replay-windows.out") <(trace_of "$dir/watch.err") >"$dir/watch.diff" &&
+    diff <(trace_of "$dir/replay-windows-by-windows.out") <(trace_of "$dir/watch.err") >"$dir/watch.diff" &&
       ok "watch: the watched trace is the headless replay's" ||
       fail "watch: the watched trace differs from the headless replay's: $(head -5 "$dir/watch.diff")"
     xdotool key alt+F4
