@@ -5,7 +5,8 @@
 #     with their repeat flag (arrow block against keypad), F11 fullscreen and back, tick pacing,
 #     Alt+F4 delivering a close;
 #  2. the game's play window: it opens at its size, shows a frame, takes keys through the menus
-#     into the first level, walks, strikes, jumps, rewinds (Backspace held), quick-saves and
+#     into the first level (F12 and F8 on the main menu: a screenshot and a capture of the
+#     session so far), walks, strikes, jumps, rewinds (Backspace held), quick-saves and
 #     quick-loads (F5, F9), leaves the level through the pause menu, saves
 #     its progress, closes with exit status 0, and shows what the Linux build's window shows
 #     wherever the walk stands still;
@@ -179,6 +180,18 @@ client() {
   fail "$2: the window's picture did not settle"
   return 1
 }
+# shot_path SIDE PATH: a path the game printed, as this shell reaches it.
+shot_path() {
+  local side=$1 path=$2
+  if [[ $side == windows && $path =~ ^[A-Za-z]: ]]; then
+    "$wine" winepath -u "$path" 2>/dev/null | tr -d '\r'
+  elif [[ -n $path && ${path:0:1} != / ]]; then
+    # Without a pictures folder the shots go below the save folder, which is given relative to $dir.
+    echo "$dir/${path//\\//}"
+  else
+    echo "$path"
+  fi
+}
 shots_written() { [[ $(lines "$1" | grep -c '^screenshot: ') == 2 ]]; }
 # screenshot_key SIDE: F12 over the still main menu writes the frame and the picture as shown,
 # prints both paths, and the picture is the client area's pixels ($dir/SIDE-menu.png).
@@ -187,16 +200,8 @@ screenshot_key() {
   xdotool key F12
   wait_until 20 shots_written "$dir/$side.out"
   shots=$(lines "$dir/$side.out" | sed -n 's/^screenshot: //p')
-  frame=$(grep -v -- '-scaled\.png$' <<<"$shots" | head -1)
-  scaled=$(grep -- '-scaled\.png$' <<<"$shots" | head -1)
-  if [[ $side == windows && $frame =~ ^[A-Za-z]: ]]; then
-    frame=$("$wine" winepath -u "$frame" 2>/dev/null | tr -d '\r')
-    scaled=$("$wine" winepath -u "$scaled" 2>/dev/null | tr -d '\r')
-  elif [[ -n $frame && ${frame:0:1} != / ]]; then
-    # Without a pictures folder the shots go below the save folder, which is given relative to $dir.
-    frame="$dir/${frame//\\//}"
-    scaled="$dir/${scaled//\\//}"
-  fi
+  frame=$(shot_path "$side" "$(grep -v -- '-scaled\.png$' <<<"$shots" | head -1)")
+  scaled=$(shot_path "$side" "$(grep -- '-scaled\.png$' <<<"$shots" | head -1)")
   if [[ -z $frame || ! -f $frame || ! -f $scaled ]]; then
     fail "$side: F12 wrote no screenshot pair ($(lines "$dir/$side.out" | head -3))"
     return
@@ -205,6 +210,25 @@ screenshot_key() {
   n=$(compare -metric AE "$dir/$side-shot.png" "$dir/$side-menu.png" null: 2>&1 | awk '{print int($1)}')
   [[ $n == 0 ]] && ok "$side: F12 wrote $(basename "$frame") and the picture as shown" ||
     fail "$side: $n pixels of the F12 picture differ from the window"
+}
+# capture_key SIDE: F8 writes the session so far (the menus) as a recording beside the
+# screenshots, and prints its path; it replays headless under the Linux build, and matches.
+captured() { lines "$1" | grep -q '^capture: '; }
+capture_key() {
+  local side=$1 capture status=0
+  xdotool key F8
+  wait_until 20 captured "$dir/$side.out"
+  capture=$(shot_path "$side" "$(lines "$dir/$side.out" | sed -n 's/^capture: //p' | head -1)")
+  if [[ -z $capture || ! -f $capture ]]; then
+    fail "$side: F8 wrote no recording ($(lines "$dir/$side.err" | grep '^capture' | head -2))"
+  elif [[ -n "$linux_exe" ]]; then
+    "$linux_exe" "$packs" --replay "$capture" "$dir/capture-$side" >"$dir/capture-$side.out" 2>&1 || status=$?
+    [[ $status == 0 && $(tail -1 "$dir/capture-$side.out") == "replay matches: "* ]] &&
+      ok "$side: F8 wrote $(basename "$capture"), which replays: $(tail -1 "$dir/capture-$side.out")" ||
+      fail "$side: F8's recording does not replay (status $status): $(tail -1 "$dir/capture-$side.out")"
+  else
+    ok "$side: F8 wrote $(basename "$capture")"
+  fi
 }
 # play SIDE COMMAND...: opens the play window at scale 2 and walks it as a player would: the
 # language list, the sound prompt, the main menu, the first level with its intro, a walk to the
@@ -248,6 +272,7 @@ play() {
   wait_trace "$at" 30 -x 'menu: takes keys' || fail "$side: the main menu never took keys"
   client "$id" "$side-menu" "$side-2"
   screenshot_key "$side"
+  capture_key "$side"
   at=$(mark)
   xdotool key Return
   wait_trace "$at" 30 -x 'state: Playing' || fail "$side: the first level did not start"
