@@ -10,6 +10,7 @@
 #include <string>
 
 #include "assets/sprite.hpp"
+#include "raster/band_workers.hpp"
 #include "raster/midp.hpp"
 #include "raster/output.hpp"
 #include "raster/scale.hpp"
@@ -163,8 +164,10 @@ void BM_HdFrameFreshBuffers(benchmark::State& state) {
 BENCHMARK(BM_HdFrameFreshBuffers)->Unit(benchmark::kMillisecond);
 
 // What the play window does per redraw with HD art in a 1440 x 1920 client area: its frame
-// cleared and drawn full, then scaled straight into the window's surface.
+// cleared and drawn full, then scaled straight into the window's surface; by one thread (one
+// core) and by two.
 void BM_HdFrameAsThePlayWindowShowsIt(benchmark::State& state) {
+    set_band_threads(static_cast<unsigned>(state.range(0)));
     const Image art = sheet(1024, 1024, 4);
     Framebuffer fb = Framebuffer::game_scaled(4);
     std::vector<std::uint32_t> surface(std::size_t{1440} * 1920);
@@ -174,18 +177,36 @@ void BM_HdFrameAsThePlayWindowShowsIt(benchmark::State& state) {
         present_centred(fb, surface, {1440, 1920});
         benchmark::DoNotOptimize(surface.data());
     }
+    set_band_threads(0);
 }
-BENCHMARK(BM_HdFrameAsThePlayWindowShowsIt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HdFrameAsThePlayWindowShowsIt)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The scaling alone: a drawn HD frame into the 1440 x 1920 surface.
+void BM_HdScaleIntoSurface(benchmark::State& state) {
+    set_band_threads(static_cast<unsigned>(state.range(0)));
+    const Framebuffer fb = random_frame(960, 1280);
+    std::vector<std::uint32_t> surface(std::size_t{1440} * 1920);
+    for (auto _ : state) {
+        present_centred(fb, surface, {1440, 1920});
+        benchmark::DoNotOptimize(surface.data());
+    }
+    set_band_threads(0);
+}
+BENCHMARK(BM_HdScaleIntoSurface)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;  // run name -> CPU time per iteration, display unit
+    struct Times {
+        double wall = 0;  // per iteration, display unit
+        double cpu = 0;   // the benchmark thread's own
+    };
+    std::map<std::string, Times> times;  // run name -> times
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
             // With --benchmark_repetitions the median stands for the run.
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                times[r.run_name.str()] = r.GetAdjustedCPUTime();
+                times[r.run_name.str()] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -203,15 +224,22 @@ int main(int argc, char** argv) {
         const auto theirs = reporter.times.find(std::string("BM_BilinearPixman/") + args);
         if (ours != reporter.times.end() && theirs != reporter.times.end()) {
             std::printf("bilinear %s: pixman/ours time ratio %.2f (above 1: ours is faster)\n", args,
-                        theirs->second / ours->second);
+                        theirs->second.cpu / ours->second.cpu);
         }
     }
-    for (const char* name : {"BM_HdFrameFreshBuffers", "BM_HdFrameAsThePlayWindowShowsIt"}) {
-        const auto hd = reporter.times.find(name);
-        if (hd == reporter.times.end()) continue;
-        // CPU time (the machine is shared, wall time is noisy); GetAdjustedCPUTime is in the benchmark's display unit (ms here).
-        std::printf("%s: HD frame drawn and scaled to 1440x1920 in %.3f ms = %.1f%% of the 40 ms tick\n", name + 3,
-                    hd->second, hd->second / 40.0 * 100.0);
+    if (const auto fresh = reporter.times.find("BM_HdFrameFreshBuffers"); fresh != reporter.times.end()) {
+        std::printf("HdFrameFreshBuffers: %.3f ms wall, %.3f ms cpu\n", fresh->second.wall, fresh->second.cpu);
+    }
+    // Wall time is what the tick sees; the benchmark thread's CPU time leaves out the waits for a
+    // shared processor (figures on a loaded machine sit between the two).
+    for (const char* name : {"BM_HdFrameAsThePlayWindowShowsIt", "BM_HdScaleIntoSurface"}) {
+        for (const char* threads : {"1", "2"}) {
+            const auto hd = reporter.times.find(std::string(name) + "/threads:" + threads);
+            if (hd == reporter.times.end()) continue;
+            std::printf("%s, %s thread%s: %.3f ms wall = %.1f%% of the 40 ms tick (%.3f ms cpu on the caller)\n",
+                        name + 3, threads, threads[0] == '1' ? "" : "s", hd->second.wall, hd->second.wall / 40.0 * 100.0,
+                        hd->second.cpu);
+        }
     }
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "raster/midp.hpp"
+#include "test_support.hpp"
 
 namespace stormrend_oathfall_pc {
 namespace {
@@ -294,6 +295,36 @@ TEST(MidpDraw, MatchesPerPixelReferenceOnRandomDraws) {
         ASSERT_EQ(a.pixels, b.pixels) << "round " << round << " k=" << k << " m=" << m << " t=" << t << " src=("
                                       << xs << "," << ys << " " << w << "x" << h << ") dest=(" << xd << "," << yd
                                       << ") anchor=" << anchor;
+    }
+}
+
+// The inner copy of every drawing routine, forwards and backwards, against a plain reading of
+// its rule on every code path: runs shorter and longer than a vector, pixels with alpha 0, 1
+// and 255, and nothing written outside the run.
+TEST(MidpDraw, OpaqueRunsOnEveryCodePath) {
+    std::mt19937 rng(77);
+    for (const CodePath path : testing_support::code_paths_here()) {
+        const testing_support::CodePathLimit limit(path);
+        for (std::size_t n = 0; n <= 70; ++n) {
+            for (const bool reversed : {false, true}) {
+                std::vector<Pixel> src(n + 32), dst(n + 32), want;
+                for (auto& p : src) {
+                    const unsigned kind = rng() % 4;
+                    p = (rng() & 0x00FFFFFFu) | (kind == 0 ? 0u : kind == 1 ? 0x01000000u : 0xFF000000u);
+                }
+                for (auto& p : dst) p = rng();
+                want = dst;
+                // The run starts 16 pixels in, so that reading backwards stays inside src.
+                const Pixel* from = reversed ? src.data() + 16 + n - 1 : src.data() + 16;
+                for (std::size_t j = 0; j < n; ++j) {
+                    const Pixel p = reversed ? from[-static_cast<std::ptrdiff_t>(j)] : from[j];
+                    if (p >> 24) want[8 + j] = p;
+                }
+                if (reversed) copy_opaque_reversed(dst.data() + 8, from, n);
+                else copy_opaque(dst.data() + 8, from, n);
+                ASSERT_EQ(dst, want) << code_path_name(path) << " n=" << n << (reversed ? " reversed" : "");
+            }
+        }
     }
 }
 

@@ -284,16 +284,17 @@ TEST(Png, RowsSplitAcrossInflatePiecesMatchLibpng) {
 }
 
 // Rows of every width up to a few vector groups, every filter type, over bytes that are often
-// 0 or 255 (so that Paeth's distances tie): the vector code (both the baseline and the widest
-// the processor has) must give exactly the bytes and pixels of the byte-by-byte code.
+// 0 or 255 (so that Paeth's distances tie): every code path the processor has must give exactly
+// the bytes and pixels of the byte-by-byte code.
 TEST(Png, RowReconstructionMatchesThePlainCode) {
     std::mt19937 rng(41);
     auto byte = [&rng] {
         const unsigned r = rng() % 8;
         return static_cast<std::uint8_t>(r == 0 ? 0 : r == 1 ? 255 : r == 2 ? 128 : rng());
     };
-    for (bool baseline : {true, false}) {
-        use_baseline_png_code(baseline);
+    for (const CodePath path : testing_support::code_paths_here()) {
+        const testing_support::CodePathLimit limit(path);
+        const std::string_view name = code_path_name(path);
         for (std::size_t width = 1; width <= 41; ++width) {
             const std::size_t stride = width * 4;
             for (unsigned filter = 0; filter <= 4; ++filter) {
@@ -304,12 +305,11 @@ TEST(Png, RowReconstructionMatchesThePlainCode) {
                 std::vector<std::uint32_t> out(width + 1, 0xDEADBEEFu), expected(width + 1, 0xDEADBEEFu);
                 png_rows::rgba_row(filter, src.data(), prev.data(), cur.data(), out.data(), width);
                 png_rows::rgba_row_plain(filter, src.data(), prev.data(), expected_cur.data(), expected.data(), width);
-                ASSERT_EQ(cur, expected_cur) << "width " << width << " filter " << filter << " baseline " << baseline;
-                ASSERT_EQ(out, expected) << "width " << width << " filter " << filter << " baseline " << baseline;
+                ASSERT_EQ(cur, expected_cur) << "width " << width << " filter " << filter << " " << name;
+                ASSERT_EQ(out, expected) << "width " << width << " filter " << filter << " " << name;
             }
         }
     }
-    use_baseline_png_code(false);
 
     // Palette rows: reconstructed as bytes, then looked up.
     std::array<std::uint32_t, 256> lut{};

@@ -6,10 +6,16 @@
 #include <cmath>
 #include <random>
 
+#include "assets/code_paths.hpp"
+#include "raster/band_workers.hpp"
 #include "raster/scale.hpp"
+#include "test_support.hpp"
 
 namespace stormrend_oathfall_pc {
 namespace {
+
+using testing_support::code_paths_here;
+using testing_support::CodePathLimit;
 
 Framebuffer random_fb(std::uint32_t w, std::uint32_t h, std::uint32_t seed) {
     std::mt19937 rng(seed);
@@ -145,15 +151,17 @@ TEST(ScaleBilinear, EdgesClampToFirstAndLastColumn) {
 }
 
 TEST(ScaleBilinear, MatchesPerPixelReference) {
+    // Enlargements that the block kernels take (whole blocks and a tail), ratios too close to 1
+    // for them, reductions, the same size, and sources narrower than a block.
     const std::pair<std::uint32_t, std::uint32_t> sizes[][2] = {
         {{24, 32}, {81, 108}}, {{24, 32}, {96, 128}}, {{96, 128}, {144, 192}}, {{17, 9}, {5, 30}},
         {{40, 40}, {13, 7}},   {{3, 50}, {64, 2}},    {{1, 9}, {7, 20}},       {{33, 21}, {33, 60}},
-        {{2, 5}, {7, 3}},      {{2, 2}, {1, 9}},
+        {{2, 5}, {7, 3}},      {{2, 2}, {1, 9}},      {{40, 10}, {48, 12}},    {{33, 21}, {33, 21}},
+        {{64, 40}, {96, 60}},  {{15, 4}, {23, 6}},    {{100, 3}, {250, 5}},
     };
-    // Both the widest vector code this processor has and the baseline code.
-    for (const bool baseline : {false, true}) {
-        SCOPED_TRACE(baseline ? "baseline vector code" : "widest vector code");
-        use_baseline_vector_code(baseline);
+    for (const CodePath path : code_paths_here()) {
+        SCOPED_TRACE(std::string(code_path_name(path)));
+        const CodePathLimit limit(path);
         std::uint32_t seed = 10;
         for (const auto& s : sizes) {
             const Framebuffer src = random_fb(s[0].first, s[0].second, seed++);
@@ -163,7 +171,6 @@ TEST(ScaleBilinear, MatchesPerPixelReference) {
                                                << s[1].second;
         }
     }
-    use_baseline_vector_code(false);
 }
 
 // pixman samples the same centres and pads the edges the same way; with ratios that its
@@ -185,15 +192,20 @@ TEST(ScaleInto, SameResultsInRowsOfALargerBufferWithAMask) {
             }
         }
     };
-    for (const bool baseline : {false, true}) {
-        use_baseline_vector_code(baseline);
-        // The last is large enough to be shared between two threads.
-        for (const auto& [w, h] : {std::pair{23u, 17u}, {60u, 41u}, {9u, 30u}, {1u, 1u}, {100u, 3u}, {1500u, 701u}}) {
-            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (baseline ? " baseline" : ""));
-            check(reference_bilinear(src, w, h), [&](PixelRows rows) { scale_bilinear_into(src, w, h, rows, kMask); });
+    // The last is large enough to be shared out in bands, by one thread or several.
+    for (const auto& [w, h] : {std::pair{23u, 17u}, {60u, 41u}, {9u, 30u}, {1u, 1u}, {100u, 3u}, {1500u, 701u}}) {
+        const Framebuffer want = reference_bilinear(src, w, h);
+        for (const CodePath path : code_paths_here()) {
+            const CodePathLimit limit(path);
+            for (const unsigned threads : {1u, 2u, 3u}) {
+                SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + std::string(code_path_name(path)) +
+                             ", threads " + std::to_string(threads));
+                set_band_threads(threads);
+                check(want, [&](PixelRows rows) { scale_bilinear_into(src, w, h, rows, kMask); });
+            }
         }
     }
-    use_baseline_vector_code(false);
+    set_band_threads(0);
     for (std::uint32_t k : {1u, 3u}) {
         SCOPED_TRACE("k " + std::to_string(k));
         check(*scale_nearest(src, k), [&](PixelRows rows) { scale_nearest_into(src, k, rows, kMask); });

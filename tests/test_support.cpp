@@ -155,4 +155,12 @@ RunResult run_game_exe(const std::vector<std::string>& args, const std::filesyst
     return run_program(STORMREND_EXE, args, cwd, env);
 }
 
+std::vector<CodePath> code_paths_here() {
+    std::vector<CodePath> paths;
+    for (auto p = static_cast<int>(CodePath::Plain); p <= static_cast<int>(best_code_path()); ++p) {
+        paths.push_back(static_cast<CodePath>(p));
+    }
+    return paths;
+}
+
 }  // namespace stormrend_oathfall_pc::testing_support

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/code_paths.hpp"
 #include "assets/rp.hpp"
 #include "assets/sprite.hpp"
 
@@ -55,5 +56,17 @@ RunResult run_game_exe(const std::vector<std::string>& args, const std::filesyst
 // Runs any program the same way.
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                       const std::filesystem::path& cwd = {}, const std::vector<std::string>& env = {});
+
+// Every code path this processor has, from the plain code up to the best.
+std::vector<CodePath> code_paths_here();
+
+// Limits the code paths for the life of the value, then lifts the limit.
+class CodePathLimit {
+public:
+    explicit CodePathLimit(CodePath path) { limit_code_path(path); }
+    ~CodePathLimit() { limit_code_path(CodePath::Avx512); }
+    CodePathLimit(const CodePathLimit&) = delete;
+    CodePathLimit& operator=(const CodePathLimit&) = delete;
+};
 
 }  // namespace stormrend_oathfall_pc::testing_support

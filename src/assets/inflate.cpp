@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "assets/code_paths.hpp"
+
 // Not on Windows, as with the other processor-specific code paths.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
 #define STORMREND_BMI2_PATH 1
@@ -670,14 +672,12 @@ __attribute__((target("bmi2"))) Fault decode_fast_bmi2(Bits& bits, const Code& l
 
 using DecodeFast = Fault (*)(Bits&, const Code&, const Code&, Output&, bool&);
 
-DecodeFast choose_decode_fast() {
+DecodeFast decode_fast_here() {
 #if STORMREND_BMI2_PATH
-    if (__builtin_cpu_supports("bmi2")) return decode_fast_bmi2;
+    if (code_path() >= CodePath::Avx2) return decode_fast_bmi2;
 #endif
     return decode_fast_baseline;
 }
-
-const DecodeFast decode_fast = choose_decode_fast();
 
 // One literal, match or end of block, every read checked: near the end of the input or of
 // the output space. Sets `done` at the end of the block.
@@ -718,6 +718,7 @@ Fault decode_careful(Bits& b, const Code& litlen, const Code& dist, Output& out,
 
 // One Huffman-coded block body.
 Fault decode_block(Bits& b, const Code& litlen, const Code& dist, Output& out) {
+    const DecodeFast decode_fast = decode_fast_here();
     bool done = false;
     for (;;) {
         if (Fault f = decode_fast(b, litlen, dist, out, done); f != Fault::none || done) return f;

@@ -39,11 +39,6 @@ private:
     Bytes rows_;
 };
 
-// The reader reconstructs rows with the widest vector code the processor has; true keeps it
-// to the baseline code (SSE2 on x86-64), so that one machine can check both give the same
-// pixels.
-void use_baseline_png_code(bool baseline);
-
 // Offset of the PLTE chunk's data within bytes and its length; not checked to lie inside.
 std::optional<std::pair<std::size_t, std::size_t>> png_plte(ByteView bytes);
 

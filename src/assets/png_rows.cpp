@@ -1,10 +1,9 @@
 #include "assets/png_rows.hpp"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
-#include "assets/png.hpp"
+#include "assets/code_paths.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,8 +17,6 @@
 namespace stormrend_oathfall_pc {
 
 namespace {
-
-std::atomic<bool> baseline_only{false};
 
 // R, G, B, A bytes as 0xAARRGGBB.
 inline std::uint32_t argb_of(const std::uint8_t* p) {
@@ -201,16 +198,9 @@ __attribute__((target("avx2"))) std::size_t rgba_avx2(unsigned filter, const std
     }
     return i;
 }
-
-bool have_avx2() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-}
 #endif
 
 }  // namespace
-
-void use_baseline_png_code(bool baseline) { baseline_only.store(baseline); }
 
 namespace png_rows {
 
@@ -224,13 +214,12 @@ void rgba_row(unsigned filter, const std::uint8_t* src, const std::uint8_t* prev
               std::uint32_t* out, std::size_t width) {
     const std::size_t stride = width * 4;
     std::size_t done = 0;
+    [[maybe_unused]] const CodePath path = code_path();
 #if defined(STORMREND_PNG_AVX2_PATH)
-    if ((filter == 0 || filter == 2) && !baseline_only.load(std::memory_order_relaxed) && have_avx2()) {
-        done = rgba_avx2(filter, src, prev, cur, out, stride);
-    }
+    if ((filter == 0 || filter == 2) && path >= CodePath::Avx2) done = rgba_avx2(filter, src, prev, cur, out, stride);
 #endif
 #if defined(__SSE2__)
-    done = rgba_sse2(filter, src, prev, cur, out, done, stride);
+    if (path >= CodePath::Sse2) done = rgba_sse2(filter, src, prev, cur, out, done, stride);
 #endif
     unfilter_plain<4>(filter, src, prev, cur, done, stride);
     argb_plain(cur, out, done / 4, width);

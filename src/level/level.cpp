@@ -183,13 +183,8 @@ void draw_view(const Level& level, const Image& tileset, Framebuffer& fb, std::i
                 Pixel* out = fb.pixels.data() + (y0 + dy) * fb_w + x0;
                 if (square_inside && one_to_one) {
                     // The common case (HD sheet in an HD frame, phone sheet in a phone frame): a
-                    // straight row, kept where the sheet is transparent. Written as a select so
-                    // that it vectorises.
-                    const Pixel* src = sheet_row + ox;
-                    for (std::int64_t dx = dx_begin; dx < dx_end; ++dx) {
-                        const Pixel p = src[dx];
-                        out[dx] = opaque(p) ? p : out[dx];
-                    }
+                    // straight row, kept where the sheet is transparent.
+                    copy_opaque(out + dx_begin, sheet_row + ox + dx_begin, static_cast<std::size_t>(dx_end - dx_begin));
                 } else if (square_inside) {
                     const Pixel* src = sheet_row + ox;
                     for (std::int64_t dx = dx_begin; dx < dx_end; ++dx) {

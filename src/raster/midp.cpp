@@ -48,14 +48,6 @@ Mapping mapping_for(int t, std::int64_t sw, std::int64_t sh) {
 }
 
 // Copies n pixels whose alpha is not 0, reading every `step`-th source pixel.
-// Written as a select so the compiler can vectorise the contiguous cases.
-template <std::ptrdiff_t Step>
-void copy_run(Pixel* dst, const Pixel* src, std::ptrdiff_t n) {
-    for (std::ptrdiff_t j = 0; j < n; ++j) {
-        const Pixel p = src[j * Step];
-        dst[j] = (p >> 24) ? p : dst[j];
-    }
-}
 void copy_run_strided(Pixel* dst, const Pixel* src, std::ptrdiff_t n, std::ptrdiff_t step) {
     for (std::ptrdiff_t j = 0; j < n; ++j) {
         const Pixel p = src[j * step];
@@ -204,8 +196,8 @@ void Graphics::draw_region(Framebuffer& fb, const Image& image, std::int32_t x_s
         std::ptrdiff_t at = static_cast<std::ptrdiff_t>(sy * iw + sx);
         Pixel* d = fb.pixels.data() + static_cast<std::ptrdiff_t>((y0 + i) * fb.width + x0 + j0);
         if (same_size) {
-            if (step == 1) copy_run<1>(d, src + at, n);
-            else if (step == -1) copy_run<-1>(d, src + at, n);
+            if (step == 1) copy_opaque(d, src + at, static_cast<std::size_t>(n));
+            else if (step == -1) copy_opaque_reversed(d, src + at, static_cast<std::size_t>(n));
             else copy_run_strided(d, src + at, n, step);
         } else if (whole_reduce) {
             copy_run_strided(d, src + at, n, step * static_cast<std::ptrdiff_t>(ew / dw));

@@ -28,6 +28,12 @@ struct Image {
 };
 using SharedImage = std::shared_ptr<const Image>;
 
+// Copies the n pixels of src whose alpha is not 0 to dst, leaving the others' places as they
+// are: the inner step of every drawing routine. The reversed form reads src, src - 1, ...,
+// src - (n - 1) (a mirrored row). Runs the widest code path the processor has.
+void copy_opaque(Pixel* dst, const Pixel* src, std::size_t n);
+void copy_opaque_reversed(Pixel* dst, const Pixel* src, std::size_t n);
+
 // 0xAARRGGBB pixels as the R, G, B, A bytes that PNG stores.
 std::vector<std::uint8_t> argb_to_rgba(std::span<const Pixel> pixels);
 

@@ -1,12 +1,14 @@
 #include "raster/scale.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <system_error>
-#include <thread>
+#include <memory>
+#include <mutex>
 #include <vector>
+
+#include "assets/code_paths.hpp"
+#include "raster/band_workers.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,7 +16,7 @@
 // Not on Windows: GCC there does not align the stack for 32-byte vectors that spill.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
 #include <immintrin.h>
-#define STORMREND_AVX2_PATH 1
+#define STORMREND_WIDE_PATHS 1
 #endif
 
 namespace stormrend_oathfall_pc {
@@ -64,223 +66,415 @@ std::vector<Tap> taps(std::uint32_t source, std::uint32_t target) {
     return table;
 }
 
-// Intermediate rows hold, per target column and channel (in the pixels' memory byte order),
-// the exact sum a*(256-w) + b*w (at most 65280) minus 32768, so that the vertical step can
-// use signed 16-bit multiply-adds; the bias comes back as a constant.
-constexpr std::uint16_t kBias = 0x8000;
+// Intermediate rows hold, per target column and channel (in the pixels' memory byte order), the
+// exact sum a*(256-w) + b*w (at most 65280) plus 0x8080, modulo 2^16. Read as a signed 16-bit
+// number that is the sum plus 128 minus 32768, so the vertical step can use signed 16-bit
+// multiply-adds: with weights adding up to 256 the biases come to 128*256 = 32768 (the
+// rounding) minus 128*65536, and an arithmetic shift by 16 gives the result minus 128.
+constexpr std::uint16_t kBias = 0x8080;
 
-// Per target column: the left source index and the weights of the left and right pixel,
-// each repeated for the four channels. When a column is clamped to the last source column
-// (weight 0 on a pixel that is the same as the left one) it is moved one to the left with
-// the whole weight on the right pixel, which gives the same sum; then the two pixels of
-// every column are neighbours in memory and are read together.
-struct Columns {
+// What a size change costs is worked out once: the tables of target rows and columns and the
+// weights the kernels read.
+struct Plan {
+    std::uint32_t sw = 0, sh = 0, dw = 0, dh = 0;
+    CodePath path = CodePath::Plain;
+    bool identity = false;  // the same size: every weight is 0
+    std::vector<Tap> ys;
+    // Per target column: the left source index and the weights of the left and right pixel,
+    // each repeated for the four channels. A column clamped to the last source column (weight
+    // 0 on a right pixel that is the same as the left one) is moved one to the left with the
+    // whole weight on the right pixel, which gives the same sum; then the two pixels of every
+    // column are neighbours in memory and are read together.
     std::vector<std::uint32_t> left;
     std::vector<std::uint16_t> weights;  // 8 per column: 4 x (256 - w), 4 x w
     bool pairs = false;                  // every column reads left and left + 1
+    // Blocks of `block` target columns (0: none) whose pixels all lie within `block` source
+    // pixels from `base`: the kernel loads those once and picks each column's pair from them.
+    // `place` is each column's left pixel within its block's window; the weights come per
+    // block, the left pixels' for every column and channel, then the right pixels'.
+    std::uint32_t block = 0;
+    std::vector<std::uint32_t> base;
+    std::vector<std::int32_t> place;
+    std::vector<std::uint16_t> block_weights;
+
+    std::size_t blocks() const { return block ? dw / block : 0; }
 };
 
-Columns columns(const std::vector<Tap>& xs, std::uint32_t source_width) {
-    Columns c;
-    c.left.resize(xs.size());
-    c.weights.resize(xs.size() * 8);
-    c.pairs = source_width >= 2;
-    for (std::size_t x = 0; x < xs.size(); ++x) {
-        Tap t = xs[x];
-        if (c.pairs && t.i1 == t.i0) t = {t.i0 - 1, t.i0, 256};
-        c.left[x] = t.i0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            c.weights[x * 8 + k] = static_cast<std::uint16_t>(256 - t.w);
-            c.weights[x * 8 + 4 + k] = static_cast<std::uint16_t>(t.w);
+void plan_blocks(Plan& p, std::uint32_t width) {
+    if (!p.pairs || p.sw < width) return;
+    const std::size_t count = p.dw / width;
+    p.base.resize(count);
+    p.place.resize(count * width);
+    p.block_weights.resize(count * width * 8);
+    for (std::size_t b = 0; b < count; ++b) {
+        const std::uint32_t* lefts = p.left.data() + b * width;
+        const auto [lo, hi] = std::minmax_element(lefts, lefts + width);
+        const std::uint32_t base = std::min(*lo, p.sw - width);
+        if (*hi + 1 - base >= width) return;  // a pair outside the window: no blocks
+        p.base[b] = base;
+        std::uint16_t* w = p.block_weights.data() + b * width * 8;
+        for (std::size_t k = 0; k < width; ++k) {
+            const std::size_t x = b * width + k;
+            p.place[x] = static_cast<std::int32_t>(lefts[k] - base);
+            for (std::size_t c = 0; c < 4; ++c) {
+                w[k * 4 + c] = p.weights[x * 8];
+                w[width * 4 + k * 4 + c] = p.weights[x * 8 + 4];
+            }
         }
     }
-    return c;
+    p.block = width;
 }
 
-// Target columns from `first` on.
-void horizontal(const Pixel* row, const Columns& cols, std::uint16_t* out, std::size_t first = 0) {
-    const std::size_t n = cols.left.size();
-    std::size_t x = first;
-#if defined(__SSE2__)
-    if (cols.pairs) {
-        // Two target pixels at a time; the sums fit 16 bits.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i bias = _mm_set1_epi16(static_cast<short>(kBias));
-        for (; x + 2 <= n; x += 2) {
-            const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + cols.left[x]));
-            const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + cols.left[x + 1]));
-            const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cols.weights.data() + x * 8));
-            const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cols.weights.data() + x * 8 + 8));
-            const __m128i m0 = _mm_mullo_epi16(_mm_unpacklo_epi8(p0, zero), w0);
-            const __m128i m1 = _mm_mullo_epi16(_mm_unpacklo_epi8(p1, zero), w1);
-            const __m128i h = _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), _mm_xor_si128(h, bias));
+std::shared_ptr<const Plan> make_plan(std::uint32_t sw, std::uint32_t sh, std::uint32_t dw, std::uint32_t dh,
+                                      CodePath path) {
+    auto p = std::make_shared<Plan>();
+    p->sw = sw, p->sh = sh, p->dw = dw, p->dh = dh, p->path = path;
+    p->identity = sw == dw && sh == dh;
+    if (p->identity) return p;
+    p->ys = taps(sh, dh);
+    const std::vector<Tap> xs = taps(sw, dw);
+    p->left.resize(dw);
+    p->weights.resize(std::size_t{dw} * 8);
+    p->pairs = sw >= 2;
+    for (std::size_t x = 0; x < dw; ++x) {
+        Tap t = xs[x];
+        if (p->pairs && t.i1 == t.i0) t = {t.i0 - 1, t.i0, 256};
+        p->left[x] = t.i0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            p->weights[x * 8 + k] = static_cast<std::uint16_t>(256 - t.w);
+            p->weights[x * 8 + 4 + k] = static_cast<std::uint16_t>(t.w);
         }
     }
-#endif
-    for (; x < n; ++x) {
-        const std::uint32_t i0 = cols.left[x];
-        const std::uint32_t i1 = cols.pairs ? i0 + 1 : i0;
-        const std::uint32_t wa = cols.weights[x * 8], wb = cols.weights[x * 8 + 4];
+    if (path == CodePath::Avx512) plan_blocks(*p, 16);
+    if (path >= CodePath::Avx2 && p->block == 0) plan_blocks(*p, 8);
+    return p;
+}
+
+// The plans of the last few sizes (a window keeps one size for many frames).
+std::shared_ptr<const Plan> plan_for(std::uint32_t sw, std::uint32_t sh, std::uint32_t dw, std::uint32_t dh) {
+    static std::mutex mutex;
+    static std::vector<std::shared_ptr<const Plan>> recent;
+    const CodePath path = code_path();
+    std::lock_guard lock(mutex);
+    for (std::size_t k = 0; k < recent.size(); ++k) {
+        const Plan& p = *recent[k];
+        if (p.sw == sw && p.sh == sh && p.dw == dw && p.dh == dh && p.path == path) {
+            std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(k), recent.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+            return recent.front();
+        }
+    }
+    recent.insert(recent.begin(), make_plan(sw, sh, dw, dh, path));
+    if (recent.size() > 4) recent.pop_back();
+    return recent.front();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Along x: target columns from `first` on.
+
+void horizontal_plain(const Pixel* row, const Plan& p, std::uint16_t* out, std::size_t first) {
+    for (std::size_t x = first; x < p.dw; ++x) {
+        const std::uint32_t i0 = p.left[x];
+        const std::uint32_t i1 = p.pairs ? i0 + 1 : i0;
+        const std::uint32_t wa = p.weights[x * 8], wb = p.weights[x * 8 + 4];
         std::uint8_t a[4], b[4];
         std::memcpy(a, row + i0, 4);
         std::memcpy(b, row + i1, 4);
-        for (std::size_t c = 0; c < 4; ++c) {
-            out[x * 4 + c] = static_cast<std::uint16_t>((a[c] * wa + b[c] * wb) ^ kBias);
-        }
+        for (std::size_t c = 0; c < 4; ++c) out[x * 4 + c] = static_cast<std::uint16_t>(a[c] * wa + b[c] * wb + kBias);
     }
 }
 
-// out = ((top + bias) * w0 + (bottom + bias) * w1 + 32768) >> 16 per channel, w0 + w1 = 256.
-void vertical(const std::uint16_t* top, const std::uint16_t* bottom, std::uint32_t w1, std::uint8_t* out,
-              std::size_t channels, Pixel mask) {
+#if defined(__SSE2__)
+// Two target pixels at a time; the sums fit 16 bits.
+void horizontal_sse2(const Pixel* row, const Plan& p, std::uint16_t* out, std::size_t first) {
+    std::size_t x = first;
+    if (p.pairs) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i bias = _mm_set1_epi16(static_cast<short>(kBias));
+        for (; x + 2 <= p.dw; x += 2) {
+            const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + p.left[x]));
+            const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + p.left[x + 1]));
+            const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.weights.data() + x * 8));
+            const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.weights.data() + x * 8 + 8));
+            const __m128i m0 = _mm_mullo_epi16(_mm_unpacklo_epi8(p0, zero), w0);
+            const __m128i m1 = _mm_mullo_epi16(_mm_unpacklo_epi8(p1, zero), w1);
+            const __m128i h = _mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4), _mm_add_epi16(h, bias));
+        }
+    }
+    horizontal_plain(row, p, out, x);
+}
+#endif
+
+#if defined(STORMREND_WIDE_PATHS)
+// Four target pixels at a time, each pair loaded on its own (any ratio).
+__attribute__((target("avx2"))) std::size_t horizontal_pairs_avx2(const Pixel* row, const Plan& p, std::uint16_t* out,
+                                                                   std::size_t first) {
+    std::size_t x = first;
+    if (!p.pairs) return x;
+    const __m256i bias = _mm256_set1_epi16(static_cast<short>(kBias));
+    const auto pair = [row, &p](std::size_t at) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + p.left[at]));
+    };
+    for (; x + 4 <= p.dw; x += 4) {
+        // Columns 0 and 2 in one register, 1 and 3 in the other: each 128-bit lane holds one
+        // column's left and right pixel as words.
+        const __m256i p02 = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(pair(x), pair(x + 2)));
+        const __m256i p13 = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(pair(x + 1), pair(x + 3)));
+        const __m256i w01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights.data() + x * 8));
+        const __m256i w23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.weights.data() + x * 8 + 16));
+        const __m256i m02 = _mm256_mullo_epi16(p02, _mm256_permute2x128_si256(w01, w23, 0x20));
+        const __m256i m13 = _mm256_mullo_epi16(p13, _mm256_permute2x128_si256(w01, w23, 0x31));
+        // Left products of columns 0, 1 | 2, 3 plus their right products.
+        const __m256i h = _mm256_add_epi16(_mm256_unpacklo_epi64(m02, m13), _mm256_unpackhi_epi64(m02, m13));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), _mm256_add_epi16(h, bias));
+    }
+    return x;
+}
+
+// Blocks of eight target pixels from one window of eight source pixels.
+__attribute__((target("avx2"))) std::size_t horizontal_blocks_avx2(const Pixel* row, const Plan& p,
+                                                                    std::uint16_t* out) {
+    const __m256i bias = _mm256_set1_epi16(static_cast<short>(kBias));
+    const __m256i one = _mm256_set1_epi32(1);
+    const std::size_t count = p.blocks();
+    for (std::size_t b = 0; b < count; ++b) {
+        const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + p.base[b]));
+        const __m256i place = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.place.data() + b * 8));
+        const __m256i l = _mm256_permutevar8x32_epi32(window, place);
+        const __m256i r = _mm256_permutevar8x32_epi32(window, _mm256_add_epi32(place, one));
+        const auto* w = reinterpret_cast<const __m256i*>(p.block_weights.data() + b * 64);
+        const __m256i l0 = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(l));
+        const __m256i l1 = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(l, 1));
+        const __m256i r0 = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(r));
+        const __m256i r1 = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(r, 1));
+        const __m256i h0 = _mm256_add_epi16(_mm256_mullo_epi16(l0, _mm256_loadu_si256(w)),
+                                            _mm256_mullo_epi16(r0, _mm256_loadu_si256(w + 2)));
+        const __m256i h1 = _mm256_add_epi16(_mm256_mullo_epi16(l1, _mm256_loadu_si256(w + 1)),
+                                            _mm256_mullo_epi16(r1, _mm256_loadu_si256(w + 3)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b * 32), _mm256_add_epi16(h0, bias));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b * 32 + 16), _mm256_add_epi16(h1, bias));
+    }
+    return count * 8;
+}
+
+#define STORMREND_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl")))
+// GCC 12's AVX-512 intrinsics start some results from an undefined register and then warn that
+// it may be used uninitialised; it never is.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Blocks of sixteen target pixels from one window of sixteen source pixels.
+STORMREND_AVX512 std::size_t horizontal_blocks_avx512(const Pixel* row, const Plan& p, std::uint16_t* out) {
+    const __m512i bias = _mm512_set1_epi16(static_cast<short>(kBias));
+    const __m512i one = _mm512_set1_epi32(1);
+    const std::size_t count = p.blocks();
+    for (std::size_t b = 0; b < count; ++b) {
+        const __m512i window = _mm512_loadu_si512(row + p.base[b]);
+        const __m512i place = _mm512_loadu_si512(p.place.data() + b * 16);
+        const __m512i l = _mm512_permutexvar_epi32(place, window);
+        const __m512i r = _mm512_permutexvar_epi32(_mm512_add_epi32(place, one), window);
+        const std::uint16_t* w = p.block_weights.data() + b * 128;
+        const __m512i l0 = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(l));
+        const __m512i l1 = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(l, 1));
+        const __m512i r0 = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(r));
+        const __m512i r1 = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(r, 1));
+        const __m512i h0 = _mm512_add_epi16(_mm512_mullo_epi16(l0, _mm512_loadu_si512(w)),
+                                            _mm512_mullo_epi16(r0, _mm512_loadu_si512(w + 64)));
+        const __m512i h1 = _mm512_add_epi16(_mm512_mullo_epi16(l1, _mm512_loadu_si512(w + 32)),
+                                            _mm512_mullo_epi16(r1, _mm512_loadu_si512(w + 96)));
+        _mm512_storeu_si512(out + b * 64, _mm512_add_epi16(h0, bias));
+        _mm512_storeu_si512(out + b * 64 + 32, _mm512_add_epi16(h1, bias));
+    }
+    return count * 16;
+}
+#pragma GCC diagnostic pop
+#endif
+
+void horizontal(const Pixel* row, const Plan& p, std::uint16_t* out) {
+    std::size_t x = 0;
+    switch (p.path) {
+#if defined(STORMREND_WIDE_PATHS)
+    case CodePath::Avx512:
+        if (p.block == 16) x = horizontal_blocks_avx512(row, p, out);
+        [[fallthrough]];
+    case CodePath::Avx2:
+        if (p.block == 8) x = horizontal_blocks_avx2(row, p, out);
+        x = horizontal_pairs_avx2(row, p, out, x);
+        [[fallthrough]];
+#endif
+#if defined(__SSE2__)
+    case CodePath::Sse2: return horizontal_sse2(row, p, out, x);
+#endif
+    default: return horizontal_plain(row, p, out, x);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Along y: out = ((top + bias) * (256 - w1) + (bottom + bias) * w1) >> 16, plus 128, per
+// channel, ANDed with the mask's bytes. Channels from `first` on.
+
+void vertical_plain(const std::uint16_t* top, const std::uint16_t* bottom, std::uint32_t w1, std::uint8_t* out,
+                    std::size_t channels, Pixel mask, std::size_t first) {
     std::uint8_t mask_bytes[4];
     std::memcpy(mask_bytes, &mask, 4);
     const std::int32_t w0 = 256 - static_cast<std::int32_t>(w1);
-    constexpr std::int32_t kRound = 32768 + 32768 * 256;  // rounding plus the bias times w0 + w1
-    std::size_t i = 0;
+    for (std::size_t i = first; i < channels; ++i) {
+        const std::int32_t sum = static_cast<std::int16_t>(top[i]) * w0 + static_cast<std::int16_t>(bottom[i]) * static_cast<std::int32_t>(w1);
+        out[i] = static_cast<std::uint8_t>((sum >> 16) + 128) & mask_bytes[i % 4];
+    }
+}
+
 #if defined(__SSE2__)
-    const __m128i weights = _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(w1) << 16) |
-                                                            static_cast<std::uint32_t>(w0)));
-    const __m128i round = _mm_set1_epi32(kRound);
-    auto eight = [&](std::size_t at) {
+void vertical_sse2(const std::uint16_t* top, const std::uint16_t* bottom, std::uint32_t w1, std::uint8_t* out,
+                   std::size_t channels, Pixel mask, std::size_t first) {
+    const __m128i weights = _mm_set1_epi32(static_cast<int>((w1 << 16) | (256 - w1)));
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(mask));
+    const auto eight = [&](std::size_t at) {
         const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + at));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + at));
-        const __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), weights), round);
-        const __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), weights), round);
-        return _mm_packs_epi32(_mm_srli_epi32(lo, 16), _mm_srli_epi32(hi, 16));
+        const __m128i lo = _mm_srai_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), weights), 16);
+        const __m128i hi = _mm_srai_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), weights), 16);
+        return _mm_packs_epi32(lo, hi);
     };
-    const __m128i keep = _mm_set1_epi32(static_cast<int>(mask));
+    std::size_t i = first;
     for (; i + 16 <= channels; i += 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_and_si128(_mm_packus_epi16(eight(i), eight(i + 8)), keep));
+        const __m128i bytes = _mm_xor_si128(_mm_packs_epi16(eight(i), eight(i + 8)), flip);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(bytes, keep));
     }
+    vertical_plain(top, bottom, w1, out, channels, mask, i);
+}
 #endif
-    for (; i < channels; ++i) {
-        const std::int32_t t = static_cast<std::int16_t>(top[i]), b = static_cast<std::int16_t>(bottom[i]);
-        out[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(t * w0 + b * static_cast<std::int32_t>(w1) + kRound) >> 16) &
-                 mask_bytes[i % 4];
-    }
-}
 
-#if defined(STORMREND_AVX2_PATH)
-// The same two steps four target pixels (horizontal) or eight channels' pairs (vertical) wider,
-// for processors that have AVX2; chosen at run time. The sums are the same integers.
-__attribute__((target("avx2"))) void horizontal_avx2(const Pixel* row, const Columns& cols, std::uint16_t* out) {
-    const std::size_t n = cols.left.size();
-    std::size_t x = 0;
-    if (cols.pairs) {
-        const __m256i bias = _mm256_set1_epi16(static_cast<short>(kBias));
-        const auto pair = [row, &cols](std::size_t at) {
-            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + cols.left[at]));
-        };
-        for (; x + 4 <= n; x += 4) {
-            // Columns 0 and 2 in one register, 1 and 3 in the other: each 128-bit lane holds one
-            // column's left and right pixel as words.
-            const __m256i p02 = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(pair(x), pair(x + 2)));
-            const __m256i p13 = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(pair(x + 1), pair(x + 3)));
-            const __m256i w01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols.weights.data() + x * 8));
-            const __m256i w23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols.weights.data() + x * 8 + 16));
-            const __m256i m02 = _mm256_mullo_epi16(p02, _mm256_permute2x128_si256(w01, w23, 0x20));
-            const __m256i m13 = _mm256_mullo_epi16(p13, _mm256_permute2x128_si256(w01, w23, 0x31));
-            // Left products of columns 0, 1 | 2, 3 plus their right products.
-            const __m256i h = _mm256_add_epi16(_mm256_unpacklo_epi64(m02, m13), _mm256_unpackhi_epi64(m02, m13));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4), _mm256_xor_si256(h, bias));
-        }
-    }
-    if (x < n) horizontal(row, cols, out, x);
-}
-
-// Sixteen channels blended, as words in order (the packs undo the unpacks lane by lane).
+#if defined(STORMREND_WIDE_PATHS)
+// Sixteen channels as words, in order (the pack undoes the unpacks lane by lane).
 __attribute__((target("avx2"))) inline __m256i sixteen_avx2(const std::uint16_t* top, const std::uint16_t* bottom,
-                                                            __m256i weights, __m256i round) {
+                                                            __m256i weights) {
     const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom));
-    const __m256i lo = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(t, b), weights), round);
-    const __m256i hi = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(t, b), weights), round);
-    return _mm256_packs_epi32(_mm256_srli_epi32(lo, 16), _mm256_srli_epi32(hi, 16));
+    const __m256i lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(t, b), weights), 16);
+    const __m256i hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(t, b), weights), 16);
+    return _mm256_packs_epi32(lo, hi);
 }
 
-__attribute__((target("avx2"))) void vertical_avx2(const std::uint16_t* top, const std::uint16_t* bottom,
-                                                   std::uint32_t w1, std::uint8_t* out, std::size_t channels,
-                                                   Pixel mask) {
-    const std::int32_t w0 = 256 - static_cast<std::int32_t>(w1);
-    constexpr std::int32_t kRound = 32768 + 32768 * 256;
-    const __m256i weights = _mm256_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(w1) << 16) |
-                                                               static_cast<std::uint32_t>(w0)));
-    const __m256i round = _mm256_set1_epi32(kRound);
+__attribute__((target("avx2"))) std::size_t vertical_avx2(const std::uint16_t* top, const std::uint16_t* bottom,
+                                                           std::uint32_t w1, std::uint8_t* out, std::size_t channels,
+                                                           Pixel mask, std::size_t first) {
+    const __m256i weights = _mm256_set1_epi32(static_cast<int>((w1 << 16) | (256 - w1)));
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
     const __m256i keep = _mm256_set1_epi32(static_cast<int>(mask));
-    std::size_t i = 0;
+    std::size_t i = first;
     for (; i + 32 <= channels; i += 32) {
-        // packus interleaves the two inputs' lanes; the permute puts the 8-byte quarters back in order.
-        const __m256i first = sixteen_avx2(top + i, bottom + i, weights, round);
-        const __m256i second = sixteen_avx2(top + i + 16, bottom + i + 16, weights, round);
-        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_and_si256(bytes, keep));
+        // The byte pack interleaves its inputs' lanes; the permute puts the quarters back in order.
+        const __m256i packed = _mm256_permute4x64_epi64(
+            _mm256_packs_epi16(sixteen_avx2(top + i, bottom + i, weights), sixteen_avx2(top + i + 16, bottom + i + 16, weights)),
+            0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_and_si256(_mm256_xor_si256(packed, flip), keep));
     }
-    if (i < channels) vertical(top + i, bottom + i, w1, out + i, channels - i, mask);
+    return i;
 }
 
-bool have_avx2() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-}
-#endif
-
-std::atomic<bool> baseline_only{false};
-
-void horizontal_best(const Pixel* row, const Columns& cols, std::uint16_t* out) {
-#if defined(STORMREND_AVX2_PATH)
-    if (!baseline_only.load(std::memory_order_relaxed) && have_avx2()) return horizontal_avx2(row, cols, out);
-#endif
-    horizontal(row, cols, out);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+STORMREND_AVX512 inline __m512i thirty_two_avx512(const std::uint16_t* top, const std::uint16_t* bottom,
+                                                  __m512i weights) {
+    const __m512i t = _mm512_loadu_si512(top);
+    const __m512i b = _mm512_loadu_si512(bottom);
+    const __m512i lo = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(t, b), weights), 16);
+    const __m512i hi = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(t, b), weights), 16);
+    return _mm512_packs_epi32(lo, hi);
 }
 
-void vertical_best(const std::uint16_t* top, const std::uint16_t* bottom, std::uint32_t w1, std::uint8_t* out,
-                   std::size_t channels, Pixel mask) {
-#if defined(STORMREND_AVX2_PATH)
-    if (!baseline_only.load(std::memory_order_relaxed) && have_avx2()) {
-        return vertical_avx2(top, bottom, w1, out, channels, mask);
+STORMREND_AVX512 std::size_t vertical_avx512(const std::uint16_t* top, const std::uint16_t* bottom, std::uint32_t w1,
+                                             std::uint8_t* out, std::size_t channels, Pixel mask) {
+    const __m512i weights = _mm512_set1_epi32(static_cast<int>((w1 << 16) | (256 - w1)));
+    const __m512i flip = _mm512_set1_epi8(static_cast<char>(0x80));
+    const __m512i keep = _mm512_set1_epi32(static_cast<int>(mask));
+    const __m512i order = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
+    std::size_t i = 0;
+    for (; i + 64 <= channels; i += 64) {
+        const __m512i packed = _mm512_permutexvar_epi64(
+            order, _mm512_packs_epi16(thirty_two_avx512(top + i, bottom + i, weights),
+                                      thirty_two_avx512(top + i + 32, bottom + i + 32, weights)));
+        // (packed ^ flip) & keep in one instruction.
+        _mm512_storeu_si512(out + i, _mm512_ternarylogic_epi32(packed, flip, keep, 0x28));
     }
-#endif
-    vertical(top, bottom, w1, out, channels, mask);
+    return i;
 }
+#pragma GCC diagnostic pop
+#endif
+
+void vertical(const std::uint16_t* top, const std::uint16_t* bottom, std::uint32_t w1, std::uint8_t* out,
+              std::size_t channels, Pixel mask, CodePath path) {
+    std::size_t i = 0;
+    switch (path) {
+#if defined(STORMREND_WIDE_PATHS)
+    case CodePath::Avx512: {
+        // Whole cache lines for the wide stores (a line split costs more than the narrower
+        // code): the channels up to the first line boundary go the AVX2 way. Pixels are 4-byte
+        // aligned, so the channels keep their places in the mask.
+        const std::size_t head = std::min(channels, (64 - reinterpret_cast<std::uintptr_t>(out) % 64) % 64);
+        vertical(top, bottom, w1, out, head, mask, CodePath::Avx2);
+        i = head + vertical_avx512(top + head, bottom + head, w1, out + head, channels - head, mask);
+        [[fallthrough]];
+    }
+    case CodePath::Avx2:
+        i = vertical_avx2(top, bottom, w1, out, channels, mask, i);
+        [[fallthrough]];
+#endif
+#if defined(__SSE2__)
+    case CodePath::Sse2: return vertical_sse2(top, bottom, w1, out, channels, mask, i);
+#endif
+    default: return vertical_plain(top, bottom, w1, out, channels, mask, i);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 
 // The weights of the four pixels are products of the x and y weights, so interpolating the
 // two source rows along x first (exactly, without rounding) and then blending them along y
 // gives the same sums. Rows along x are computed once per source row and reused by every
-// target row that samples it. `row_at(y)` gives where target row y goes; `row_done(y)` is
-// called once it is written.
-// Target rows from `first` up to `last` (exclusive); by default all of them.
-template <class RowAt, class RowDone>
-void bilinear(const Framebuffer& source, std::uint32_t width, std::uint32_t height, Pixel mask, RowAt row_at,
-              RowDone row_done, std::uint32_t first = 0, std::uint32_t last = UINT32_MAX) {
-    const std::uint32_t sw = source.width, sh = source.height;
-    const std::vector<Tap> xs = taps(sw, width);
-    const std::vector<Tap> ys = taps(sh, height);
-    const Columns cols = columns(xs, sw);
-    const std::size_t channels = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint16_t> rows(channels * 2);
-    std::uint16_t* slot[2] = {rows.data(), rows.data() + channels};
+// target row of the band that samples it; a band's two rows along x stay in the first-level
+// cache. Target rows from `first` up to `last` (exclusive) go to out.
+void bilinear_rows(const Plan& p, const Framebuffer& source, PixelRows out, Pixel mask, std::uint32_t first,
+                   std::uint32_t last) {
+    if (p.identity) {
+        for (std::uint32_t y = first; y < last; ++y) {
+            const Pixel* s = source.pixels.data() + std::size_t{y} * p.sw;
+            Pixel* d = out.pixels + std::size_t{y} * out.stride;
+            for (std::uint32_t x = 0; x < p.dw; ++x) d[x] = s[x] & mask;
+        }
+        return;
+    }
+    const std::size_t channels = std::size_t{p.dw} * 4;
+    // The widest code stores whole cache lines of the target row from the first line boundary
+    // on; the rows along x are placed so that its loads at that channel start a line too.
+    const std::size_t slot_size = (channels + 31) & ~std::size_t{31};
+    const auto* first_row = reinterpret_cast<const std::uint8_t*>(out.pixels + std::size_t{first} * out.stride);
+    const std::size_t head = p.path == CodePath::Avx512 ? (64 - reinterpret_cast<std::uintptr_t>(first_row) % 64) % 64 : 0;
+    thread_local std::vector<std::uint16_t> rows;
+    if (rows.size() < slot_size * 2 + 64) rows.resize(slot_size * 2 + 64);
+    std::uint16_t* const line = rows.data() + (64 - reinterpret_cast<std::uintptr_t>(rows.data()) % 64) % 64 / 2;
+    std::uint16_t* const aligned = line + (32 - head % 32) % 32;
+    std::uint16_t* slot[2] = {aligned, aligned + slot_size};
     std::uint32_t held[2] = {UINT32_MAX, UINT32_MAX};  // source row in each slot
 
     // The row along x of source row sy, evicting the slot that does not hold `keep`.
-    auto row_along_x = [&](std::uint32_t sy, std::uint32_t keep) -> const std::uint16_t* {
+    const auto row_along_x = [&](std::uint32_t sy, std::uint32_t keep) -> const std::uint16_t* {
         for (int s = 0; s < 2; ++s) {
             if (held[s] == sy) return slot[s];
         }
         const int s = held[0] == keep ? 1 : 0;
-        horizontal_best(source.pixels.data() + static_cast<std::size_t>(sy) * sw, cols, slot[s]);
+        horizontal(source.pixels.data() + std::size_t{sy} * p.sw, p, slot[s]);
         held[s] = sy;
         return slot[s];
     };
-
-    for (std::uint32_t y = first; y < std::min(height, last); ++y) {
-        const Tap t = ys[y];
+    for (std::uint32_t y = first; y < last; ++y) {
+        const Tap t = p.ys[y];
         const std::uint16_t* top = row_along_x(t.i0, t.i1);
         const std::uint16_t* bottom = row_along_x(t.i1, t.i0);
-        vertical_best(top, bottom, t.w, reinterpret_cast<std::uint8_t*>(row_at(y)), channels, mask);
-        row_done(y);
+        vertical(top, bottom, t.w, reinterpret_cast<std::uint8_t*>(out.pixels + std::size_t{y} * out.stride), channels,
+                 mask, p.path);
     }
 }
 
@@ -290,20 +484,9 @@ bool usable(const Framebuffer& source) {
 
 }  // namespace
 
-void use_baseline_vector_code(bool baseline) { baseline_only.store(baseline); }
-
 Framebuffer scale_bilinear(const Framebuffer& source, std::uint32_t width, std::uint32_t height) {
-    if (!usable(source) || width == 0 || height == 0) return Framebuffer::create(width, height);
-    // Rows are finished in a small buffer and appended, so the large result is written
-    // once instead of being zeroed first and then overwritten.
-    Framebuffer out;
-    out.width = width;
-    out.height = height;
-    out.pixels.reserve(std::size_t{width} * height);
-    std::vector<Pixel> line(width);
-    bilinear(
-        source, width, height, 0xFFFFFFFFu, [&](std::uint32_t) { return line.data(); },
-        [&](std::uint32_t) { out.pixels.insert(out.pixels.end(), line.begin(), line.end()); });
+    Framebuffer out = Framebuffer::create(width, height);
+    if (usable(source)) scale_bilinear_into(source, width, height, PixelRows{out.pixels.data(), width});
     return out;
 }
 
@@ -314,24 +497,23 @@ void scale_bilinear_into(const Framebuffer& source, std::uint32_t width, std::ui
         for (std::uint32_t y = 0; y < height; ++y) std::fill_n(out.pixels + y * out.stride, width, Pixel{0});
         return;
     }
-    const auto row_at = [&](std::uint32_t y) { return out.pixels + y * out.stride; };
-    const auto nothing = [](std::uint32_t) {};
-    // A large picture (an HD frame enlarged for a big window) is shared with a second thread,
-    // each half of the rows written by one; the rows are independent, so the pixels are the same.
-    constexpr std::uint64_t kSplitPixels = 1u << 20;
-    static const unsigned cores = std::thread::hardware_concurrency();
-    if (std::uint64_t{width} * height >= kSplitPixels && cores >= 2 && height >= 2) {
-        const std::uint32_t half = height / 2;
-        std::thread lower;
-        try {
-            lower = std::thread([&] { bilinear(source, width, height, mask, row_at, nothing, half, height); });
-        } catch (const std::system_error&) {  // no thread to be had: all rows here
-        }
-        bilinear(source, width, height, mask, row_at, nothing, 0, lower.joinable() ? half : height);
-        if (lower.joinable()) lower.join();
+    const std::shared_ptr<const Plan> plan = plan_for(source.width, source.height, width, height);
+    // A large picture (an HD frame enlarged for a big window) is shared out in bands of rows;
+    // the rows are independent, so the pixels are the same however they are shared.
+    constexpr std::uint64_t kShared = 1u << 18;
+    constexpr std::uint32_t kLeastRows = 64;
+    const unsigned threads = band_threads();
+    if (threads < 2 || std::uint64_t{width} * height < kShared || height < 2 * kLeastRows) {
+        bilinear_rows(*plan, source, out, mask, 0, height);
         return;
     }
-    bilinear(source, width, height, mask, row_at, nothing);
+    // A few bands per thread, so that a thread that starts late still finds work.
+    const std::uint32_t bands = std::min(threads * 4, height / kLeastRows);
+    run_bands(bands, [&](std::uint32_t band) {
+        const auto first = static_cast<std::uint32_t>(std::uint64_t{height} * band / bands);
+        const auto last = static_cast<std::uint32_t>(std::uint64_t{height} * (band + 1) / bands);
+        bilinear_rows(*plan, source, out, mask, first, last);
+    });
 }
 
 void scale_nearest_into(const Framebuffer& source, std::uint32_t k, PixelRows out, Pixel mask) {

@@ -29,8 +29,7 @@ void scale_bilinear_into(const Framebuffer& source, std::uint32_t width, std::ui
                          Pixel mask = 0xFFFFFFFFu);
 void scale_nearest_into(const Framebuffer& source, std::uint32_t k, PixelRows out, Pixel mask = 0xFFFFFFFFu);
 
-// The bilinear filter uses the widest vector code the processor has; true keeps it to the
-// baseline code (SSE2 on x86-64), so that one machine can check both give the same pixels.
-void use_baseline_vector_code(bool baseline);
+// The bilinear filter runs the widest code path the processor has (assets/code_paths.hpp);
+// a large picture is shared between threads (raster/band_workers.hpp). Neither changes a pixel.
 
 }  // namespace stormrend_oathfall_pc
