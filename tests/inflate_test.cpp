@@ -17,6 +17,14 @@ namespace {
 
 using testing_support::TempDir;
 
+// The decoder's fast loop comes in a plain form and, on processors with BMI2, a second one:
+// the stream tests run on both.
+std::vector<CodePath> decoder_paths() {
+    std::vector<CodePath> paths{CodePath::Plain};
+    if (best_code_path() >= CodePath::Avx2) paths.push_back(best_code_path());
+    return paths;
+}
+
 // Writes deflate bits: plain fields least significant bit first, Huffman codes most
 // significant bit first.
 struct BitWriter {
@@ -351,19 +359,23 @@ TEST(Inflate, IncompleteAndOversubscribedCodes) {
 
 TEST(Inflate, MatchesZlibAtEveryLevelAndStrategy) {
     const int strategies[] = {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED};
-    for (const Bytes& data : sample_inputs()) {
-        for (int strategy : strategies) {
-            for (int level = 0; level <= 9; ++level) {
-                Bytes stream = zlib_compress(data, level, strategy);
-                auto ours = inflate(stream);
-                ASSERT_TRUE(ours) << ours.error() << " level " << level << " strategy " << strategy;
-                ASSERT_EQ(*ours, data) << "level " << level << " strategy " << strategy;
+    for (const CodePath path : decoder_paths()) {
+        SCOPED_TRACE(std::string(code_path_name(path)));
+        const testing_support::CodePathLimit limit(path);
+        for (const Bytes& data : sample_inputs()) {
+            for (int strategy : strategies) {
+                for (int level = 0; level <= 9; ++level) {
+                    Bytes stream = zlib_compress(data, level, strategy);
+                    auto ours = inflate(stream);
+                    ASSERT_TRUE(ours) << ours.error() << " level " << level << " strategy " << strategy;
+                    ASSERT_EQ(*ours, data) << "level " << level << " strategy " << strategy;
+                }
             }
-        }
-        // Small windows and memory levels make zlib cut blocks and matches differently.
-        for (int bits : {9, 12}) {
-            Bytes stream = zlib_compress(data, 9, Z_DEFAULT_STRATEGY, bits, 1);
-            ASSERT_EQ(inflate(stream), data);
+            // Small windows and memory levels make zlib cut blocks and matches differently.
+            for (int bits : {9, 12}) {
+                Bytes stream = zlib_compress(data, 9, Z_DEFAULT_STRATEGY, bits, 1);
+                ASSERT_EQ(inflate(stream), data);
+            }
         }
     }
 }
@@ -397,30 +409,34 @@ TEST(Inflate, AgreesWithBitSerialReferenceOnDamagedStreams) {
         }
     }
     int compared = 0, succeeded = 0;
-    for (const Bytes& original : streams) {
-        for (int round = 0; round < 60; ++round) {
-            Bytes s = original;
-            int kind = round % 4;
-            if (kind == 0 && s.size() > 2) {
-                s[2 + rng() % (s.size() - 2)] ^= static_cast<std::uint8_t>(1u << (rng() % 8));
-            } else if (kind == 1 && s.size() > 2) {
-                for (int k = 0; k < 4; ++k) s[2 + rng() % (s.size() - 2)] = static_cast<std::uint8_t>(rng());
-            } else if (kind == 2) {
-                s.resize(rng() % (s.size() + 1));
-            } else {
-                s.resize(2 + rng() % 40);
-                for (std::size_t k = 2; k < s.size(); ++k) s[k] = static_cast<std::uint8_t>(rng());
+    for (const CodePath path : decoder_paths()) {
+        SCOPED_TRACE(std::string(code_path_name(path)));
+        const testing_support::CodePathLimit limit(path);
+        for (const Bytes& original : streams) {
+            for (int round = 0; round < 60; ++round) {
+                Bytes s = original;
+                int kind = round % 4;
+                if (kind == 0 && s.size() > 2) {
+                    s[2 + rng() % (s.size() - 2)] ^= static_cast<std::uint8_t>(1u << (rng() % 8));
+                } else if (kind == 1 && s.size() > 2) {
+                    for (int k = 0; k < 4; ++k) s[2 + rng() % (s.size() - 2)] = static_cast<std::uint8_t>(rng());
+                } else if (kind == 2) {
+                    s.resize(rng() % (s.size() + 1));
+                } else {
+                    s.resize(2 + rng() % 40);
+                    for (std::size_t k = 2; k < s.size(); ++k) s[k] = static_cast<std::uint8_t>(rng());
+                }
+                auto expected = reference_inflate(s);
+                auto ours = inflate(s);
+                ASSERT_EQ(ours.has_value(), expected.has_value()) << error_of(ours) << " vs " << error_of(expected);
+                if (expected) {
+                    ASSERT_EQ(*ours, *expected);
+                    ++succeeded;
+                } else {
+                    ASSERT_EQ(ours.error().message, expected.error());
+                }
+                ++compared;
             }
-            auto expected = reference_inflate(s);
-            auto ours = inflate(s);
-            ASSERT_EQ(ours.has_value(), expected.has_value()) << error_of(ours) << " vs " << error_of(expected);
-            if (expected) {
-                ASSERT_EQ(*ours, *expected);
-                ++succeeded;
-            } else {
-                ASSERT_EQ(ours.error().message, expected.error());
-            }
-            ++compared;
         }
     }
     EXPECT_GT(succeeded, 0);
@@ -460,7 +476,10 @@ std::vector<std::uint8_t> random_code(std::mt19937& rng, unsigned count, int mus
 TEST(Inflate, AgreesWithBitSerialReferenceOnRandomCodes) {
     std::mt19937 rng(2024);
     std::map<std::string, int> outcomes;
+    const std::vector<CodePath> paths = decoder_paths();
     for (int round = 0; round < 3000; ++round) {
+        // Rounds alternate between the decoder's forms.
+        const testing_support::CodePathLimit limit(paths[static_cast<std::size_t>(round) % paths.size()]);
         const unsigned nlit = 257 + rng() % 32, ndist = 1 + rng() % 32;
         std::vector<std::uint8_t> lit = random_code(rng, nlit, 256), dist = random_code(rng, ndist, -1);
         BitWriter w;

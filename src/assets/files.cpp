@@ -13,6 +13,8 @@
 #define STORMREND_POSIX_FILES 1
 #endif
 
+#include "assets/large_buffers.hpp"
+
 namespace stormrend_oathfall_pc {
 
 namespace {
@@ -46,6 +48,7 @@ Result<Bytes> read_file(const std::filesystem::path& path) {
     Bytes out;
     const auto expected = std::filesystem::file_size(path, ec);
     std::size_t have = 0;
+    if (!ec) reserve_large(out, static_cast<std::size_t>(expected) + 1);
     out.resize(ec ? 65536 : static_cast<std::size_t>(expected) + 1);
     for (;;) {
         const std::size_t n = std::fread(out.data() + have, 1, out.size() - have, file.get());

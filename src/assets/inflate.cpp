@@ -6,6 +6,7 @@
 #include <new>
 
 #include "assets/code_paths.hpp"
+#include "assets/large_buffers.hpp"
 
 // Not on Windows, as with the other processor-specific code paths.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
@@ -189,7 +190,9 @@ Code build_code(Alphabet alphabet, std::span<const std::uint8_t> lengths, unsign
     std::array<std::uint32_t, 17> first{};
     for (std::size_t n = 1; n < 16; ++n) first[n + 1] = (first[n] + counts[n]) << 1;
 
-    const unsigned tb = std::min(max_len, main_bits);
+    // The main table always has its full index width, so that the decoding loop can mask with
+    // a constant; a code with shorter codes simply repeats their entries.
+    const unsigned tb = main_bits;
     const std::uint32_t size = std::uint32_t{1} << tb;
     std::fill(storage, storage + size, kExceptional | kInvalid);
     std::array<std::uint8_t, std::size_t{1} << kLitlenBits> sub_len{};  // longest code under each main entry
@@ -375,10 +378,15 @@ public:
     static constexpr std::size_t kWindowRoom = 192 * 1024;
     static constexpr std::size_t kWindowBuffer = kWindow + kWindowRoom;
 
-    // Keeping mode: the buffer starts at `size_hint` bytes. When it fills, the ratio of output
-    // to input so far predicts the whole stream's size, so that a stream of even content
-    // grows the buffer once.
-    Output(std::size_t size_hint, ByteView input) : hint_(size_hint), input_(input) {}
+    // Keeping mode: the output is written into `buffer` from its start, using all of its
+    // size, and grows it when needed: at first to `size_hint` bytes, then, from the ratio of
+    // output to input so far, to the predicted size of the whole stream, so that a stream of
+    // even content grows the buffer once. A buffer kept from one stream to the next does not
+    // grow again (nor is written twice, as a fresh one is by being zeroed).
+    Output(Bytes& buffer, std::size_t size_hint, ByteView input) : hint_(size_hint), input_(input), buffer_(&buffer) {
+        start = p = buffer.data();
+        end = start + buffer.size();
+    }
     Output(InflateSink& sink, std::uint8_t* window) : sink_(&sink) {
         start = p = window;
         end = window + kWindowBuffer;
@@ -417,27 +425,23 @@ public:
         handed_ = used;
     }
 
-    // The whole output (keeping mode).
-    Bytes take_all() {
-        const std::size_t used = static_cast<std::size_t>(p - start);
-        buffer_.resize(used);
-        // A guess far above the real size is not kept as spare capacity.
-        if (buffer_.capacity() / 2 > used + 4096) buffer_.shrink_to_fit();
-        return std::move(buffer_);
-    }
+    // A copy of the whole output (keeping mode).
+    Bytes copy_all() const { return Bytes(start, p); }
 
 private:
     void grow(std::size_t used, std::size_t n) {
-        std::size_t capacity = std::max({buffer_.size() + buffer_.size() / 2, hint_, std::size_t{4096}, used + n});
+        Bytes& buffer = *buffer_;
+        std::size_t capacity = std::max({buffer.size() + buffer.size() / 2, hint_, std::size_t{4096}, used + n});
         const std::size_t read = input_at ? static_cast<std::size_t>(input_at - input_.data()) : 0;
-        if (!buffer_.empty() && read > 0 && read < input_.size()) {
+        if (used > 0 && read > 0 && read < input_.size()) {
             const double predicted = static_cast<double>(used) * static_cast<double>(input_.size()) / static_cast<double>(read);
             // No stream gives more than 1032 bytes per input byte (a 258-byte match in 2 bits).
             const double bound = 1032.0 * static_cast<double>(input_.size()) + 4096.0;
             capacity = std::max(capacity, static_cast<std::size_t>(std::min(predicted * 1.125 + 65536.0, bound)));
         }
-        buffer_.resize(capacity);
-        start = buffer_.data();
+        reserve_large(buffer, capacity);
+        buffer.resize(capacity);
+        start = buffer.data();
         p = start + used;
         end = start + capacity;
     }
@@ -445,43 +449,55 @@ private:
     InflateSink* sink_ = nullptr;
     std::size_t hint_ = 0;
     ByteView input_;
-    Bytes buffer_;
+    Bytes* buffer_ = nullptr;
     std::size_t handed_ = 0;  // bytes of the buffer the sink has seen
 };
 
+// Junk that a match copy may write past the match's end.
+constexpr std::size_t kCopyOverrun = 40;
+
 // Copies a back-reference of `length` bytes from `distance` bytes back. Writes whole words, and
-// the first 32 bytes whatever the length (most matches are short, and a copy without a loop
-// has no loop exit to mispredict), so up to 31 bytes past the end may be overwritten with
-// junk. Short distances repeat a pattern: the output is periodic with the distance, so a copy
-// may read from any multiple of it.
+// the first 40 bytes whatever the length (most matches are short, and a copy without a loop
+// has no loop exit to mispredict), so up to kCopyOverrun - 1 bytes past the end may be
+// overwritten with junk. Which way a match is copied turns on as few tests as possible, each
+// one that rarely changes its answer within a stream (distances of 8 and more, then the
+// longer matches), since a test that goes either way costs more than the copy. Short
+// distances repeat a pattern: the output is periodic with the distance, so a copy may read
+// from any multiple of it. `Wide` (for callers compiled for AVX2) moves long matches 32 bytes
+// at a time where the distance allows, with a vector type of the compiler's that becomes one
+// register there.
+template <bool Wide = false>
 inline void copy_match(std::uint8_t* dst, std::size_t distance, std::size_t length) {
     std::uint8_t* const stop = dst + length;
     const std::uint8_t* src = dst - distance;
-    if (distance >= 16) {
-        // Each 16-byte load reads only bytes already written.
-        std::memcpy(dst, src, 16);
-        std::memcpy(dst + 16, src + 16, 16);
-        dst += 32;
-        src += 32;
-        while (dst < stop) {
-            std::memcpy(dst, src, 16);
-            dst += 16;
-            src += 16;
-        }
-        return;
-    }
     if (distance >= 8) {
-        std::memcpy(dst, src, 8);
-        std::memcpy(dst + 8, src + 8, 8);
-        std::memcpy(dst + 16, src + 16, 8);
-        std::memcpy(dst + 24, src + 24, 8);
-        dst += 32;
-        src += 32;
-        while (dst < stop) {
+        // Each 8-byte load reads only bytes already written.
+        for (int k = 0; k < 40; k += 8) std::memcpy(dst + k, src + k, 8);
+        if (length <= 40) return;
+        dst += 40;
+        src += 40;
+        if (Wide && distance >= 32) {
+            typedef std::uint8_t Block __attribute__((vector_size(32), aligned(1), may_alias));
+            do {
+                *reinterpret_cast<Block*>(dst) = *reinterpret_cast<const Block*>(src);
+                dst += 32;
+                src += 32;
+            } while (dst < stop);
+            return;
+        }
+        if (distance >= 16) {
+            do {
+                std::memcpy(dst, src, 16);
+                dst += 16;
+                src += 16;
+            } while (dst < stop);
+            return;
+        }
+        do {
             std::memcpy(dst, src, 8);
             dst += 8;
             src += 8;
-        }
+        } while (dst < stop);
         return;
     }
     std::uint64_t pattern = 0;
@@ -500,11 +516,16 @@ inline void copy_match(std::uint8_t* dst, std::size_t distance, std::size_t leng
         break;
     }
     default: {
-        // 3, 5, 6, 7: write bytes one by one until a multiple of the distance of at least 8
-        // lies behind, then copy words from that far back.
-        const std::size_t wide = distance * ((8 + distance - 1) / distance);
-        std::uint8_t* const words_from = std::min(stop, dst + (wide - distance));
-        while (dst < words_from) *dst++ = *src++;
+        // 3, 5, 6, 7: words from one distance back, each leaving `distance` right bytes (and
+        // junk that the next overwrites), until a multiple of the distance of at least 8 lies
+        // behind; then whole words from that far back.
+        static constexpr std::uint8_t kWide[8] = {0, 0, 0, 9, 8, 10, 12, 14};
+        const std::size_t wide = kWide[distance];
+        std::uint8_t* const words_from = dst + wide;
+        while (dst < stop && dst < words_from) {
+            std::memcpy(dst, dst - distance, 8);
+            dst += distance;
+        }
         while (dst < stop) {
             std::memcpy(dst, dst - wide, 8);
             dst += 8;
@@ -528,7 +549,7 @@ inline void copy_match(std::uint8_t* dst, std::size_t distance, std::size_t leng
 
 // Room the fast loop wants before each step: the longest match, the junk its word copies may
 // write past it, and a few literals.
-constexpr std::size_t kFastRoom = 258 + 32 + 8;
+constexpr std::size_t kFastRoom = 258 + kCopyOverrun + 8;
 // Input the fast loop wants: two 8-byte refills, the second up to 7 bytes after the first.
 constexpr std::ptrdiff_t kFastInput = 16;
 
@@ -536,7 +557,9 @@ constexpr std::ptrdiff_t kFastInput = 16;
 // without checking either on the way. Returns Fault::none with `done` false when it stops
 // for want of input or room. Compiled twice: for the baseline processor and, where the
 // processor has them, with the shift and mask instructions of BMI2, which take their count
-// from any register and so shorten the dependency chain from one table entry to the next.
+// from any register and so shorten the dependency chain from one table entry to the next, and
+// with AVX2's 32-byte moves for the copies of long matches.
+template <bool Wide>
 [[gnu::always_inline]] inline Fault decode_fast_body(Bits& bits, const Code& litlen, const Code& dist, Output& out,
                                                      bool& done) {
     if (bits.end - bits.in < kFastInput || out.end - out.p < static_cast<std::ptrdiff_t>(kFastRoom)) return Fault::none;
@@ -549,13 +572,15 @@ constexpr std::ptrdiff_t kFastInput = 16;
     std::uint8_t* op = out.p;
     const std::uint8_t* const in_limit = bits.end - kFastInput;
     std::uint8_t* const out_limit = out.end - kFastRoom;
-    const std::uint8_t* const window_start = out.start;
-    const std::uint64_t window_base = out.base;
+    // A back-reference may reach the stream's first byte: `origin` is where that byte would lie
+    // in the window's addresses.
+    const std::uintptr_t origin = reinterpret_cast<std::uintptr_t>(out.start) - static_cast<std::uintptr_t>(out.base);
     const std::uint32_t* const lt = litlen.entries;
     const std::uint32_t* const dt = dist.entries;
-    const unsigned lit_bits = litlen.bits, dist_bits = dist.bits;
-    const std::uint64_t lit_mask = low_bits(lit_bits);
-    const std::uint64_t dist_mask = low_bits(dist_bits);
+    // Both tables are built with their full index widths (constants, so no registers).
+    constexpr unsigned lit_bits = kLitlenBits, dist_bits = kDistBits;
+    constexpr std::uint64_t lit_mask = low_bits(lit_bits);
+    constexpr std::uint64_t dist_mask = low_bits(dist_bits);
     Fault fault = Fault::none;
 
     auto refill = [&] {
@@ -585,14 +610,16 @@ constexpr std::ptrdiff_t kFastInput = 16;
         op += (e >> 14) & 3u;
     };
 
+    // The entry for the next bits is looked up ahead, while enough true bits are held, and the
+    // bit buffer is refilled after that lookup rather than before it: the refill's load then
+    // stays off the chain from one table entry to the next. Every way round the loop ends
+    // with a refill, so each step starts with at least 56 bits.
     refill();
-    // The entry for the next bits is looked up ahead, whenever at least a main table's worth
-    // of true bits is held, so that it is ready when the loop comes round.
     std::uint32_t e = lt[buf & lit_mask];
     do {
-        refill();  // at least 56 bits
         if (e & kLiterals) {
-            // Up to three entries of one or two literals: 33 bits at most.
+            // Up to three entries of one or two literals: 30 bits at most, which leaves a
+            // main table's worth for the lookup ahead.
             consume(e);
             put_literals(e);
             e = lt[buf & lit_mask];
@@ -606,6 +633,7 @@ constexpr std::ptrdiff_t kFastInput = 16;
                     e = lt[buf & lit_mask];
                 }
             }
+            refill();
             continue;
         }
         if (e & kExceptional) {
@@ -615,6 +643,7 @@ constexpr std::ptrdiff_t kFastInput = 16;
                     consume(e);
                     *op++ = static_cast<std::uint8_t>(first_literal(e));
                     e = lt[buf & lit_mask];
+                    refill();
                     continue;
                 }
             }
@@ -642,14 +671,15 @@ constexpr std::ptrdiff_t kFastInput = 16;
         }
         const std::size_t distance = value(d);
         consume(d);
-        refill();
+        // A long length and a long distance together leave fewer bits than a lookup needs.
+        if ((count & 63u) < lit_bits) refill();
         e = lt[buf & lit_mask];
-        if (distance > static_cast<std::size_t>(op - window_start) &&
-            distance > window_base + static_cast<std::uint64_t>(op - window_start)) {
+        refill();
+        if (distance > reinterpret_cast<std::uintptr_t>(op) - origin) {
             fault = Fault::past_start;
             break;
         }
-        copy_match(op, distance, length);
+        copy_match<Wide>(op, distance, length);
         op += length;
     } while (in <= in_limit && op <= out_limit);
     bits.in = in;
@@ -660,13 +690,13 @@ constexpr std::ptrdiff_t kFastInput = 16;
 }
 
 Fault decode_fast_baseline(Bits& bits, const Code& litlen, const Code& dist, Output& out, bool& done) {
-    return decode_fast_body(bits, litlen, dist, out, done);
+    return decode_fast_body<false>(bits, litlen, dist, out, done);
 }
 
 #if STORMREND_BMI2_PATH
-__attribute__((target("bmi2"))) Fault decode_fast_bmi2(Bits& bits, const Code& litlen, const Code& dist, Output& out,
-                                                       bool& done) {
-    return decode_fast_body(bits, litlen, dist, out, done);
+__attribute__((target("bmi2,avx2"))) Fault decode_fast_bmi2(Bits& bits, const Code& litlen, const Code& dist,
+                                                            Output& out, bool& done) {
+    return decode_fast_body<true>(bits, litlen, dist, out, done);
 }
 #endif
 
@@ -710,7 +740,7 @@ Fault decode_careful(Bits& b, const Code& litlen, const Code& dist, Output& out,
     const std::size_t distance = (d >> 16) + static_cast<std::uint32_t>((b.buf & low_bits(entry_total(d))) >> entry_shift(d));
     b.consume(entry_total(d));
     if (distance > out.total()) return Fault::past_start;
-    out.room(length + 32);
+    out.room(length + kCopyOverrun);
     copy_match(out.p, distance, length);
     out.p += length;
     return Fault::none;
@@ -912,7 +942,8 @@ Result<void> inflate_block(DeflateInput& input, const Huffman& litlen, const Huf
     Bits b{input.data.data() + input.position, input.data.data() + input.data.size(), input.bit_buffer,
            input.bit_count};
     b.buf &= b.count >= 64 ? ~std::uint64_t{0} : low_bits(b.count);
-    Output out(output.size() * 2, {});
+    Bytes buffer;
+    Output out(buffer, output.size() * 2, {});
     out.room(output.size() + kFastRoom);
     if (!output.empty()) std::memcpy(out.p, output.data(), output.size());
     out.p += output.size();
@@ -933,12 +964,25 @@ Result<void> inflate_block(DeflateInput& input, const Huffman& litlen, const Huf
 
 Result<Bytes> inflate(ByteView bytes) {
     if (bytes.size() < 2) return fail("zlib stream too short");
-    auto tables = std::make_unique_for_overwrite<Tables>();
-    Output out(bytes.size() * 4, bytes);
-    if (Fault f = inflate_stream(bytes.subspan(2), *tables, out); f != Fault::none) {
-        return fail(fault_text(f));
+    // Each thread keeps its tables and a buffer to decode into, so that a run of calls writes
+    // into memory already mapped; the result is an exact copy. A buffer grown beyond a few
+    // sheets' worth by one large stream is not kept.
+    struct Scratch {
+        std::unique_ptr<Tables> tables = std::make_unique_for_overwrite<Tables>();
+        Bytes buffer;
+    };
+    constexpr std::size_t kKeep = std::size_t{16} << 20;
+    thread_local Scratch scratch;
+    Output out(scratch.buffer, bytes.size() * 4, bytes);
+    const Fault f = inflate_stream(bytes.subspan(2), *scratch.tables, out);
+    Result<Bytes> result;
+    if (f == Fault::none) {
+        result = out.copy_all();
+    } else {
+        result = fail(fault_text(f));
     }
-    return out.take_all();
+    if (scratch.buffer.size() > kKeep) scratch.buffer = Bytes();
+    return result;
 }
 
 Result<std::uint64_t> inflate_to(ByteView bytes, InflateSink& sink) {

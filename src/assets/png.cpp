@@ -9,6 +9,7 @@
 
 #include "assets/deflate.hpp"
 #include "assets/inflate.hpp"
+#include "assets/large_buffers.hpp"
 #include "assets/png_rows.hpp"
 
 namespace stormrend_oathfall_pc {
@@ -182,7 +183,8 @@ Result<void> PngDecoder::decode_into(ByteView bytes, DecodedPng& image) {
         std::size_t total = 0;
         for (ByteView part : idat_parts_) total += part.size();
         compressed_.clear();
-        compressed_.reserve(total);
+        // Grown by halves at least, so that a run of ever larger sheets reallocates seldom.
+        if (total > compressed_.capacity()) reserve_large(compressed_, std::max(total, compressed_.capacity() * 3 / 2));
         for (ByteView part : idat_parts_) compressed_.insert(compressed_.end(), part.begin(), part.end());
         stream = compressed_;
     }
@@ -212,6 +214,7 @@ Result<void> PngDecoder::decode_into(ByteView bytes, DecodedPng& image) {
     image.height = height;
     std::uint32_t* pixels = nullptr;
     if (may_fit) {
+        reserve_large(image.pixels, static_cast<std::size_t>(pixel_count));
         image.pixels.resize(static_cast<std::size_t>(pixel_count));
         pixels = image.pixels.data();
         if (rows_.size() < 3 * stride + 1) rows_.resize(3 * stride + 1);

@@ -198,6 +198,41 @@ __attribute__((target("avx2"))) std::size_t rgba_avx2(unsigned filter, const std
     }
     return i;
 }
+
+// Paeth with the absolute values and blends of SSSE3 and SSE4.1: one pixel per step in four
+// 16-bit lanes, the chain from one pixel to the next kept short. The predictor is a when its
+// distance is at most both others, else up when its distance is at most c's, else c; the
+// bytes are added without carries between lanes, so no mask is needed.
+__attribute__((target("avx2"))) std::size_t paeth_avx2(const std::uint8_t* src, const std::uint8_t* prev,
+                                                       std::uint8_t* cur, std::uint32_t* out, std::size_t stride) {
+    const __m128i swap = _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    __m128i a = _mm_setzero_si128();  // the pixel to the left, as words
+    __m128i c = _mm_setzero_si128();  // the pixel above that
+    std::size_t i = 0;
+    for (; i + 16 <= stride; i += 16) {
+        const __m128i up8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + i));
+        const __m128i x8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i r[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m128i up = _mm_cvtepu8_epi16(k == 0 ? up8 : _mm_srli_si128(up8, 4 * k));
+            const __m128i x = _mm_cvtepu8_epi16(k == 0 ? x8 : _mm_srli_si128(x8, 4 * k));
+            const __m128i up_c = _mm_sub_epi16(up, c);
+            const __m128i a_c = _mm_sub_epi16(a, c);
+            const __m128i pa = _mm_abs_epi16(up_c);
+            const __m128i pb = _mm_abs_epi16(a_c);
+            const __m128i pc = _mm_abs_epi16(_mm_add_epi16(up_c, a_c));
+            const __m128i up_or_c = _mm_blendv_epi8(up, c, _mm_cmpgt_epi16(pb, pc));
+            const __m128i not_a = _mm_cmpgt_epi16(pa, _mm_min_epi16(pb, pc));
+            a = _mm_add_epi8(x, _mm_blendv_epi8(a, up_or_c, not_a));
+            c = up;
+            r[k] = a;
+        }
+        const __m128i v = _mm_packus_epi16(_mm_unpacklo_epi64(r[0], r[1]), _mm_unpacklo_epi64(r[2], r[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cur + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i / 4), _mm_shuffle_epi8(v, swap));
+    }
+    return i;
+}
 #endif
 
 }  // namespace
@@ -217,6 +252,7 @@ void rgba_row(unsigned filter, const std::uint8_t* src, const std::uint8_t* prev
     [[maybe_unused]] const CodePath path = code_path();
 #if defined(STORMREND_PNG_AVX2_PATH)
     if ((filter == 0 || filter == 2) && path >= CodePath::Avx2) done = rgba_avx2(filter, src, prev, cur, out, stride);
+    if (filter == 4 && path >= CodePath::Avx2) done = paeth_avx2(src, prev, cur, out, stride);
 #endif
 #if defined(__SSE2__)
     if (path >= CodePath::Sse2) done = rgba_sse2(filter, src, prev, cur, out, done, stride);
