@@ -212,10 +212,15 @@ __attribute__((target("avx2"))) std::size_t paeth_avx2(const std::uint8_t* src, 
     for (; i + 16 <= stride; i += 16) {
         const __m128i up8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + i));
         const __m128i x8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // The four pixels' bytes as words (the byte shifts take constants).
+        const __m128i ups[4] = {_mm_cvtepu8_epi16(up8), _mm_cvtepu8_epi16(_mm_srli_si128(up8, 4)),
+                                _mm_cvtepu8_epi16(_mm_srli_si128(up8, 8)), _mm_cvtepu8_epi16(_mm_srli_si128(up8, 12))};
+        const __m128i xs[4] = {_mm_cvtepu8_epi16(x8), _mm_cvtepu8_epi16(_mm_srli_si128(x8, 4)),
+                               _mm_cvtepu8_epi16(_mm_srli_si128(x8, 8)), _mm_cvtepu8_epi16(_mm_srli_si128(x8, 12))};
         __m128i r[4];
         for (int k = 0; k < 4; ++k) {
-            const __m128i up = _mm_cvtepu8_epi16(k == 0 ? up8 : _mm_srli_si128(up8, 4 * k));
-            const __m128i x = _mm_cvtepu8_epi16(k == 0 ? x8 : _mm_srli_si128(x8, 4 * k));
+            const __m128i up = ups[k];
+            const __m128i x = xs[k];
             const __m128i up_c = _mm_sub_epi16(up, c);
             const __m128i a_c = _mm_sub_epi16(a, c);
             const __m128i pa = _mm_abs_epi16(up_c);
