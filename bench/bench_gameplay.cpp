@@ -1,13 +1,13 @@
-// One level step and one frame of the running level, the way the play window does them: the
-// largest demo level with every enemy acting, drawn at scale 1 (enlarged six times to 1440 x
-// 1920) and with HD art (960 x 1280, filtered to 1440 x 1920); and a crowded fixture level of 300
-// enemies and a full list of orbs. A step runs 25 times a second and should stay under 0.5 ms; an
-// HD frame should stay under a tenth of the 40 ms tick. A copy of the whole running level (what
-// rewinding keeps every tick or few) is timed beside a copy that also duplicates the art and the
-// map, which every copy shares instead. Rewinding is measured both ways it could be built, with
-// HD art in use: a kept state before every step, or one every five steps and the steps between
-// played again to show a frame; what ten seconds of kept states hold in memory is read from the
-// allocator; and a quick load, which plays a level from its start, is timed over an hour of
+// One level step and one frame of the running level, the way the play window does them: the largest
+// demo level with every enemy acting, drawn at scale 1 (enlarged six times to 1440 x 1920) and with
+// HD art (960 x 1280, filtered to 1440 x 1920, by one thread and by two); and a crowded fixture
+// level of 300 enemies and a full list of orbs. A step runs 25 times a second and should stay under
+// 0.5 ms; an HD frame should stay under a twentieth of the 40 ms tick. A copy of the whole running
+// level (what rewinding keeps every tick or few) is timed beside a copy that also duplicates the
+// art and the map, which every copy shares instead. Rewinding is measured both ways it could be
+// built, with HD art in use: a kept state before every step, or one every five steps and the steps
+// between played again to show a frame; what ten seconds of kept states hold in memory is read from
+// the allocator; and a quick load, which plays a level from its start, is timed over an hour of
 // inputs. The figures are printed after the runs.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,7 @@
 
 #include "gameplay_access.hpp"
 #include "gameplay_fixture.hpp"
+#include "raster/band_workers.hpp"
 #include "raster/output.hpp"
 #include "shell/game.hpp"
 #include "shell/level_history.hpp"
@@ -136,9 +137,15 @@ void frame_bench(benchmark::State& state, bool hd, const std::string& name) {
     state.SetLabel(std::to_string(frame.width) + "x" + std::to_string(frame.height) + " -> 1440x1920");
 }
 void BM_DemoFrame(benchmark::State& state) { frame_bench(state, false, "frame"); }
-void BM_DemoFrameHd(benchmark::State& state) { frame_bench(state, true, "frame HD"); }
+// The HD frame by one thread (one core) and by two.
+void BM_DemoFrameHd(benchmark::State& state) {
+    const auto threads = static_cast<unsigned>(state.range(0));
+    set_band_threads(threads);
+    frame_bench(state, true, threads == 1 ? "frame HD 1" : "frame HD 2");
+    set_band_threads(0);
+}
 BENCHMARK(BM_DemoFrame);
-BENCHMARK(BM_DemoFrameHd);
+BENCHMARK(BM_DemoFrameHd)->ArgName("threads")->Arg(1)->Arg(2);
 
 // 300 enemies of two classes along a long floor and 19 orbs in flight.
 void BM_CrowdedLevelStep(benchmark::State& state) {
@@ -310,7 +317,10 @@ int main(int argc, char** argv) {
     show("step", 0.5);
     show("crowd step", 0.5);
     show("frame", 4.0);
-    show("frame HD", 4.0);
+    // A twentieth of the tick, on one core or two (wall time: on a loaded machine it waits for
+    // a processor too).
+    show("frame HD 1", 2.0);
+    show("frame HD 2", 2.0);
     show("copy", 0.5);
     if (g_ms.contains("copy") && g_ms.contains("copy+assets") && g_ms.contains("step")) {
         std::printf("a level copy takes %.2f of a step's time; copying the assets too would take %.1f times as long\n",

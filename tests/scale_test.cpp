@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <pixman.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <random>
+#include <thread>
 
 #include "assets/code_paths.hpp"
 #include "raster/band_workers.hpp"
@@ -210,6 +213,28 @@ TEST(ScaleInto, SameResultsInRowsOfALargerBufferWithAMask) {
         SCOPED_TRACE("k " + std::to_string(k));
         check(*scale_nearest(src, k), [&](PixelRows rows) { scale_nearest_into(src, k, rows, kMask); });
     }
+}
+
+// Every band is done exactly once, whatever the number of threads, also when two callers
+// share the helpers at the same time; the caller gets back only when all are done.
+TEST(BandWorkers, EveryBandOnceAndAllDoneOnReturn) {
+    for (const unsigned threads : {1u, 2u, 4u}) {
+        set_band_threads(threads);
+        for (const std::uint32_t count : {0u, 1u, 2u, 7u, 100u}) {
+            std::vector<std::atomic<int>> first(count), second(count);
+            const auto run = [count](std::vector<std::atomic<int>>& done) {
+                run_bands(count, [&](std::uint32_t band) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(band % 3 * 50));
+                    done[band].fetch_add(1);
+                });
+                for (std::uint32_t b = 0; b < count; ++b) EXPECT_EQ(done[b].load(), 1) << "band " << b;
+            };
+            std::thread other([&] { run(second); });
+            run(first);
+            other.join();
+        }
+    }
+    set_band_threads(0);
 }
 
 TEST(ScaleBilinear, AgreesWithPixmanWithinOneUnit) {

@@ -1,5 +1,6 @@
 #include "app/help.hpp"
 
+#include "assets/code_paths.hpp"
 #include "shell/version.hpp"
 #include "shell/window.hpp"
 
@@ -81,6 +82,8 @@ Environment:
   STORMREND_MIDI       none: no music; alsa: the ALSA sequencer; otherwise FluidSynth first
   STORMREND_SOUNDFONT  the General MIDI soundfont for FluidSynth
   STORMREND_TRACE      1: the play window traces states, level steps and events on standard error
+  STORMREND_CODE_PATH  plain, sse2, avx2 or avx512: use no wider processor code than that
+                       (results are the same; for measuring and checking)
   STORMREND_VIRTUAL_PAD  1: the play window attaches a virtual game controller (for tests;
                        SDL builds only), driven through STORMREND_VIRTUAL_PAD_FIFO
   XDG_CONFIG_HOME      where the settings file lives (default ~/.config; %APPDATA% on Windows)
@@ -118,8 +121,10 @@ Losing the window's focus while a level is played opens the pause menu and pause
 }
 
 std::string version_text() {
+    std::string path(code_path_name(code_path()));
+    if (code_path() != best_code_path()) path += " (the processor has " + std::string(code_path_name(best_code_path())) + ")";
     return "stormrend-oathfall-pc " + std::string(program_version()) + "\nbuilt for " + kSystem + " on " +
-           kProcessor + ", window: " + window_system_name() + "\n";
+           kProcessor + ", window: " + window_system_name() + "\nprocessor code: " + path + "\n";
 }
 
 }  // namespace stormrend_oathfall_pc

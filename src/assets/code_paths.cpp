@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <string>
 
 namespace stormrend_oathfall_pc {
 
@@ -26,7 +29,23 @@ CodePath detect() {
 #endif
 }
 
-std::atomic<CodePath> limit{CodePath::Avx512};
+// STORMREND_CODE_PATH (plain, sse2, avx2 or avx512) limits the paths from the start, so that a
+// whole run can be measured or checked as on a processor with less; anything else is no limit.
+CodePath limit_from_environment() {
+    const char* value = std::getenv("STORMREND_CODE_PATH");
+    if (!value) return CodePath::Avx512;
+    std::string name(value);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const CodePath path : {CodePath::Plain, CodePath::Sse2, CodePath::Avx2, CodePath::Avx512}) {
+        std::string known(code_path_name(path));
+        std::erase(known, '-');
+        for (char& c : known) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == known) return path;
+    }
+    return CodePath::Avx512;
+}
+
+std::atomic<CodePath> limit{limit_from_environment()};
 
 }  // namespace
 

@@ -20,7 +20,8 @@ enum class CodePath : std::uint8_t {
 CodePath best_code_path();
 // The path in use: the best one, or less when limited.
 CodePath code_path();
-// Limits the paths to `limit` and below (CodePath::Avx512: no limit).
+// Limits the paths to `limit` and below (CodePath::Avx512: no limit). The environment variable
+// STORMREND_CODE_PATH (plain, sse2, avx2, avx512) sets the limit the program starts with.
 void limit_code_path(CodePath limit);
 std::string_view code_path_name(CodePath path);
 
