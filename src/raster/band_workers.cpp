@@ -54,10 +54,13 @@ public:
         }
         wake_.notify_all();
         work(job);
-        // Bands that helpers took may still be running.
-        for (std::uint32_t done = finished_.load(std::memory_order_acquire); done < count;
-             done = finished_.load(std::memory_order_acquire)) {
-            finished_.wait(done, std::memory_order_acquire);
+        // Bands that helpers took may still be running. Not std::atomic::wait: where the system
+        // has no futex (Windows builds), libstdc++ 12 checks the value and then waits on a
+        // condition variable whose notifier does not take the mutex, so a band finished between
+        // the two is never heard of and the caller sleeps for good.
+        if (finished_.load(std::memory_order_acquire) < count) {
+            std::unique_lock lock(mutex_);
+            all_done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) >= count; });
         }
     }
 
@@ -102,7 +105,11 @@ private:
             if ((next >> 32) != job.generation || static_cast<std::uint32_t>(next) >= job.count) return;
             if (!next_.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel)) continue;
             (*job.band)(static_cast<std::uint32_t>(next));
-            if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == job.count) finished_.notify_all();
+            if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == job.count) {
+                // Under the mutex: the caller either has not checked yet or is already waiting.
+                std::lock_guard lock(mutex_);
+                all_done_.notify_all();
+            }
             next = next_.load(std::memory_order_acquire);
         }
     }
@@ -110,6 +117,7 @@ private:
     std::mutex serial_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable all_done_;
     bool stop_ = false;
     std::uint32_t generation_ = 0;
     Job job_;

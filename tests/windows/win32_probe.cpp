@@ -8,6 +8,9 @@
 // usage: win32-window-probe WIDTH HEIGHT
 //        win32-window-probe --music   plays a short looping song through the system's MIDI device
 //                                     on the playback thread, stops it, and reports
+//        win32-window-probe --bands JOBS   shares JOBS small jobs of bands of work with the band
+//                                          helper thread and reports how many bands ran
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "music/audio.hpp"
+#include "raster/band_workers.hpp"
 #include "shell/window.hpp"
 
 using namespace stormrend_oathfall_pc;
@@ -186,8 +190,30 @@ int run_music() {
     return started ? 0 : 1;
 }
 
+// Many short jobs whose bands take uneven times, so that the caller often finishes its share
+// before a helper finishes a band and has to wait for it: a wake-up lost there hangs the caller
+// (the script runs this under a time limit).
+int run_bands_check(long jobs) {
+    set_band_threads(2);
+    std::atomic<std::uint64_t> calls{0};
+    std::uint32_t seed = 1;
+    for (long j = 0; j < jobs; ++j) {
+        seed = seed * 1103515245u + 12345u;
+        const std::uint32_t spin = (seed >> 16) % 40000;
+        run_bands(8, [&](std::uint32_t band) {
+            volatile std::uint32_t sink = 0;
+            for (std::uint32_t k = 0, n = (band & 1) ? spin : 40000 - spin; k < n; ++k) sink = sink + k;
+            calls.fetch_add(1, std::memory_order_relaxed);
+        });
+    }
+    say("bands: " + std::to_string(jobs) + " jobs, " + std::to_string(calls.load()) + " bands run on " +
+        std::to_string(band_threads()) + " threads");
+    return calls.load() == static_cast<std::uint64_t>(jobs) * 8 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--music") return run_music();
+    if (argc == 3 && std::string(argv[1]) == "--bands") return run_bands_check(std::atol(argv[2]));
     if (argc < 3) {
         std::fputs("usage: win32-window-probe WIDTH HEIGHT\n", stderr);
         return 2;
