@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "assets/wide_paths.hpp"
+
 namespace stormrend_oathfall_pc {
 
 namespace {
 
 CodePath detect() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
+#if defined(STORMREND_WIDE_PATHS)
     // The compiler's checks include the operating system's support for the wider registers.
     __builtin_cpu_init();
     const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
@@ -21,9 +23,7 @@ CodePath detect() {
     if (avx2) return CodePath::Avx2;
     return CodePath::Sse2;
 #elif defined(__SSE2__)
-    // Windows builds keep to SSE2: GCC there does not align the stack for the wider vectors
-    // that spill.
-    return CodePath::Sse2;
+    return CodePath::Sse2;  // a build without the wider code (Windows)
 #else
     return CodePath::Plain;
 #endif

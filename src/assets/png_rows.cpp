@@ -4,15 +4,7 @@
 #include <cstring>
 
 #include "assets/code_paths.hpp"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-// Not on Windows: GCC there does not align the stack for 32-byte vectors that spill.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
-#include <immintrin.h>
-#define STORMREND_PNG_AVX2_PATH 1
-#endif
+#include "assets/wide_paths.hpp"
 
 namespace stormrend_oathfall_pc {
 
@@ -181,7 +173,7 @@ std::size_t rgba_sse2(unsigned filter, const std::uint8_t* src, const std::uint8
 }
 #endif
 
-#if defined(STORMREND_PNG_AVX2_PATH)
+#if defined(STORMREND_WIDE_PATHS)
 // None and Up, whose bytes do not depend on their neighbours in the row, eight pixels at a
 // time; the byte shuffle swaps red and blue.
 __attribute__((target("avx2"))) std::size_t rgba_avx2(unsigned filter, const std::uint8_t* src,
@@ -255,7 +247,7 @@ void rgba_row(unsigned filter, const std::uint8_t* src, const std::uint8_t* prev
     const std::size_t stride = width * 4;
     std::size_t done = 0;
     [[maybe_unused]] const CodePath path = code_path();
-#if defined(STORMREND_PNG_AVX2_PATH)
+#if defined(STORMREND_WIDE_PATHS)
     if ((filter == 0 || filter == 2) && path >= CodePath::Avx2) done = rgba_avx2(filter, src, prev, cur, out, stride);
     if (filter == 4 && path >= CodePath::Avx2) done = paeth_avx2(src, prev, cur, out, stride);
 #endif

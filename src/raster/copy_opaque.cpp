@@ -3,16 +3,8 @@
 #include <cstddef>
 
 #include "assets/code_paths.hpp"
+#include "assets/wide_paths.hpp"
 #include "raster/midp.hpp"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-// Not on Windows: GCC there does not align the stack for the wider vectors that spill.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
-#include <immintrin.h>
-#define STORMREND_WIDE_PATHS 1
-#endif
 
 namespace stormrend_oathfall_pc {
 
