@@ -71,6 +71,9 @@ struct Plan {
     std::uint32_t sw = 0, sh = 0, dw = 0, dh = 0;
     CodePath path = CodePath::Plain;
     bool identity = false;  // the same size: every weight is 0
+    // The result goes past the caches to memory (a large picture): the wide paths write whole
+    // cache lines without reading them first.
+    bool stream = false;
     std::vector<Tap> ys;
     // Per target column: the left source index and the weights of the left and right pixel,
     // each repeated for the four channels. A column clamped to the last source column (weight
@@ -137,6 +140,10 @@ std::shared_ptr<const Plan> make_plan(std::uint32_t sw, std::uint32_t sh, std::u
             p->weights[x * 8 + 4 + k] = static_cast<std::uint16_t>(t.w);
         }
     }
+    // Four megabytes and more: more than a core's second-level cache holds, so the rows written
+    // would only push out what the next rows read.
+    constexpr std::uint64_t kStreamed = std::uint64_t{1} << 20;
+    p->stream = path >= CodePath::Avx2 && std::uint64_t{dw} * dh >= kStreamed;
     if (path == CodePath::Avx512) plan_blocks(*p, 16);
     if (path >= CodePath::Avx2 && p->block == 0) plan_blocks(*p, 8);
     return p;
@@ -349,6 +356,8 @@ __attribute__((target("avx2"))) inline __m256i sixteen_avx2(const std::uint16_t*
     return _mm256_packs_epi32(lo, hi);
 }
 
+// kStream: the stores go straight to memory (out + first on a 32-byte boundary).
+template <bool kStream>
 __attribute__((target("avx2"))) std::size_t vertical_avx2(const std::uint16_t* top, const std::uint16_t* bottom,
                                                            std::uint32_t w1, std::uint8_t* out, std::size_t channels,
                                                            Pixel mask, std::size_t first) {
@@ -361,7 +370,12 @@ __attribute__((target("avx2"))) std::size_t vertical_avx2(const std::uint16_t* t
         const __m256i packed = _mm256_permute4x64_epi64(
             _mm256_packs_epi16(sixteen_avx2(top + i, bottom + i, weights), sixteen_avx2(top + i + 16, bottom + i + 16, weights)),
             0xD8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_and_si256(_mm256_xor_si256(packed, flip), keep));
+        const __m256i bytes = _mm256_and_si256(_mm256_xor_si256(packed, flip), keep);
+        if constexpr (kStream) {
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), bytes);
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
+        }
     }
     return i;
 }
@@ -377,6 +391,8 @@ STORMREND_AVX512 inline __m512i thirty_two_avx512(const std::uint16_t* top, cons
     return _mm512_packs_epi32(lo, hi);
 }
 
+// out on a cache line boundary; kStream: the lines go straight to memory.
+template <bool kStream>
 STORMREND_AVX512 std::size_t vertical_avx512(const std::uint16_t* top, const std::uint16_t* bottom, std::uint32_t w1,
                                              std::uint8_t* out, std::size_t channels, Pixel mask) {
     const __m512i weights = _mm512_set1_epi32(static_cast<int>((w1 << 16) | (256 - w1)));
@@ -389,29 +405,45 @@ STORMREND_AVX512 std::size_t vertical_avx512(const std::uint16_t* top, const std
             order, _mm512_packs_epi16(thirty_two_avx512(top + i, bottom + i, weights),
                                       thirty_two_avx512(top + i + 32, bottom + i + 32, weights)));
         // (packed ^ flip) & keep in one instruction.
-        _mm512_storeu_si512(out + i, _mm512_ternarylogic_epi32(packed, flip, keep, 0x28));
+        const __m512i bytes = _mm512_ternarylogic_epi32(packed, flip, keep, 0x28);
+        if constexpr (kStream) {
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), bytes);
+        } else {
+            _mm512_store_si512(out + i, bytes);
+        }
     }
     return i;
 }
 #pragma GCC diagnostic pop
 #endif
 
+// The channels up to the first `alignment`-byte boundary of out. Pixels are 4-byte aligned, so
+// the channels after them keep their places in the mask.
+std::size_t head_to(const std::uint8_t* out, std::size_t channels, std::size_t alignment) {
+    return std::min(channels, (alignment - reinterpret_cast<std::uintptr_t>(out) % alignment) % alignment);
+}
+
 void vertical(const std::uint16_t* top, const std::uint16_t* bottom, std::uint32_t w1, std::uint8_t* out,
-              std::size_t channels, Pixel mask, CodePath path) {
+              std::size_t channels, Pixel mask, CodePath path, [[maybe_unused]] bool stream) {
     std::size_t i = 0;
     switch (path) {
 #if defined(STORMREND_WIDE_PATHS)
     case CodePath::Avx512: {
         // Whole cache lines for the wide stores (a line split costs more than the narrower
-        // code): the channels up to the first line boundary go the AVX2 way. Pixels are 4-byte
-        // aligned, so the channels keep their places in the mask.
-        const std::size_t head = std::min(channels, (64 - reinterpret_cast<std::uintptr_t>(out) % 64) % 64);
-        vertical(top, bottom, w1, out, head, mask, CodePath::Avx2);
-        i = head + vertical_avx512(top + head, bottom + head, w1, out + head, channels - head, mask);
+        // code): the channels up to the first line boundary go the AVX2 way.
+        const std::size_t head = head_to(out, channels, 64);
+        vertical(top, bottom, w1, out, head, mask, CodePath::Avx2, false);
+        const auto lines = stream ? vertical_avx512<true> : vertical_avx512<false>;
+        i = head + lines(top + head, bottom + head, w1, out + head, channels - head, mask);
         [[fallthrough]];
     }
     case CodePath::Avx2:
-        i = vertical_avx2(top, bottom, w1, out, channels, mask, i);
+        if (stream && path == CodePath::Avx2) {
+            const std::size_t head = head_to(out, channels, 32);
+            vertical(top, bottom, w1, out, head, mask, CodePath::Sse2, false);
+            i = vertical_avx2<true>(top, bottom, w1, out, channels, mask, head);
+        }
+        i = vertical_avx2<false>(top, bottom, w1, out, channels, mask, i);
         [[fallthrough]];
 #endif
 #if defined(__SSE2__)
@@ -443,7 +475,7 @@ void bilinear_rows(const Plan& p, const Framebuffer& source, PixelRows out, Pixe
     // on; the rows along x are placed so that its loads at that channel start a line too.
     const std::size_t slot_size = (channels + 31) & ~std::size_t{31};
     const auto* first_row = reinterpret_cast<const std::uint8_t*>(out.pixels + std::size_t{first} * out.stride);
-    const std::size_t head = p.path == CodePath::Avx512 ? (64 - reinterpret_cast<std::uintptr_t>(first_row) % 64) % 64 : 0;
+    const std::size_t head = p.path == CodePath::Avx512 || p.stream ? head_to(first_row, channels, 64) : 0;
     thread_local std::vector<std::uint16_t> rows;
     if (rows.size() < slot_size * 2 + 64) rows.resize(slot_size * 2 + 64);
     std::uint16_t* const line = rows.data() + (64 - reinterpret_cast<std::uintptr_t>(rows.data()) % 64) % 64 / 2;
@@ -466,8 +498,12 @@ void bilinear_rows(const Plan& p, const Framebuffer& source, PixelRows out, Pixe
         const std::uint16_t* top = row_along_x(t.i0, t.i1);
         const std::uint16_t* bottom = row_along_x(t.i1, t.i0);
         vertical(top, bottom, t.w, reinterpret_cast<std::uint8_t*>(out.pixels + std::size_t{y} * out.stride), channels,
-                 mask, p.path);
+                 mask, p.path, p.stream);
     }
+#if defined(STORMREND_WIDE_PATHS)
+    // The streamed lines are in memory before the band counts as done.
+    if (p.stream) _mm_sfence();
+#endif
 }
 
 bool usable(const Framebuffer& source) {
