@@ -5,6 +5,7 @@
 #include <pixman.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -194,6 +195,21 @@ void BM_HdScaleIntoSurface(benchmark::State& state) {
 }
 BENCHMARK(BM_HdScaleIntoSurface)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The same, and the surface then read whole as the window's upload reads it (a copy into a
+// texture): where the scaled rows were left decides what that read costs.
+void BM_HdScaleIntoSurfaceAndUpload(benchmark::State& state) {
+    set_band_threads(static_cast<unsigned>(state.range(0)));
+    const Framebuffer fb = random_frame(960, 1280);
+    std::vector<std::uint32_t> surface(std::size_t{1440} * 1920), texture(surface.size());
+    for (auto _ : state) {
+        present_centred(fb, surface, {1440, 1920});
+        std::memcpy(texture.data(), surface.data(), surface.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(texture.data());
+    }
+    set_band_threads(0);
+}
+BENCHMARK(BM_HdScaleIntoSurfaceAndUpload)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Times {
@@ -232,7 +248,7 @@ int main(int argc, char** argv) {
     }
     // Wall time is what the tick sees; the benchmark thread's CPU time leaves out the waits for a
     // shared processor (figures on a loaded machine sit between the two).
-    for (const char* name : {"BM_HdFrameAsThePlayWindowShowsIt", "BM_HdScaleIntoSurface"}) {
+    for (const char* name : {"BM_HdFrameAsThePlayWindowShowsIt", "BM_HdScaleIntoSurface", "BM_HdScaleIntoSurfaceAndUpload"}) {
         for (const char* threads : {"1", "2"}) {
             const auto hd = reporter.times.find(std::string(name) + "/threads:" + threads);
             if (hd == reporter.times.end()) continue;

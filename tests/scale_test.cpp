@@ -195,7 +195,8 @@ TEST(ScaleInto, SameResultsInRowsOfALargerBufferWithAMask) {
             }
         }
     };
-    // The last is large enough to be shared out in bands, by one thread or several.
+    // The last is large enough to be shared out in bands, by one thread or several, and to be
+    // written past the caches on the wider paths (from a row start that is not on a cache line).
     for (const auto& [w, h] : {std::pair{23u, 17u}, {60u, 41u}, {9u, 30u}, {1u, 1u}, {100u, 3u}, {1500u, 701u}}) {
         const Framebuffer want = reference_bilinear(src, w, h);
         for (const CodePath path : code_paths_here()) {
