@@ -380,6 +380,24 @@ TEST(Inflate, MatchesZlibAtEveryLevelAndStrategy) {
     }
 }
 
+// The decoder guesses the whole output's size from its first part; a stream whose start packs
+// far better than the rest must neither lose bytes nor hand back a buffer with much more room
+// than it holds.
+TEST(Inflate, OutputRoomFollowsTheWholeStream) {
+    std::mt19937 rng(77);
+    Bytes noise(100000);
+    for (auto& b : noise) b = static_cast<std::uint8_t>(rng());
+    Bytes blank_then_noise(200000, 0);
+    blank_then_noise.insert(blank_then_noise.end(), noise.begin(), noise.end());
+    const Bytes cases[] = {Bytes(300000, 0), blank_then_noise, noise, sample_inputs()[2]};
+    for (const Bytes& data : cases) {
+        auto ours = inflate(zlib_compress(data, 6, Z_DEFAULT_STRATEGY));
+        ASSERT_TRUE(ours) << ours.error();
+        ASSERT_EQ(*ours, data);
+        EXPECT_LE(ours->capacity(), data.size() + data.size() / 2 + 65536) << data.size() << " bytes";
+    }
+}
+
 TEST(Inflate, MatchesZopfliStreams) {
     TempDir dir;
     int index = 0;

@@ -6,7 +6,6 @@
 #include <new>
 
 #include "assets/code_paths.hpp"
-#include "assets/large_buffers.hpp"
 
 // Not on Windows, as with the other processor-specific code paths.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
@@ -381,8 +380,7 @@ public:
     // Keeping mode: the output is written into `buffer` from its start, using all of its
     // size, and grows it when needed: at first to `size_hint` bytes, then, from the ratio of
     // output to input so far, to the predicted size of the whole stream, so that a stream of
-    // even content grows the buffer once. A buffer kept from one stream to the next does not
-    // grow again (nor is written twice, as a fresh one is by being zeroed).
+    // even content grows the buffer once, after a small first part whose copy costs little.
     Output(Bytes& buffer, std::size_t size_hint, ByteView input) : hint_(size_hint), input_(input), buffer_(&buffer) {
         start = p = buffer.data();
         end = start + buffer.size();
@@ -425,9 +423,6 @@ public:
         handed_ = used;
     }
 
-    // A copy of the whole output (keeping mode).
-    Bytes copy_all() const { return Bytes(start, p); }
-
 private:
     void grow(std::size_t used, std::size_t n) {
         Bytes& buffer = *buffer_;
@@ -437,9 +432,12 @@ private:
             const double predicted = static_cast<double>(used) * static_cast<double>(input_.size()) / static_cast<double>(read);
             // No stream gives more than 1032 bytes per input byte (a 258-byte match in 2 bits).
             const double bound = 1032.0 * static_cast<double>(input_.size()) + 4096.0;
-            capacity = std::max(capacity, static_cast<std::size_t>(std::min(predicted * 1.125 + 65536.0, bound)));
+            // A guess from the first few pages can be far off (a blank start packs a
+            // thousandfold), so one step grows the buffer at most 32 times over.
+            const double step = 32.0 * static_cast<double>(used);
+            capacity = std::max(capacity, static_cast<std::size_t>(std::min({predicted * 1.125 + 65536.0, bound, step})));
         }
-        reserve_large(buffer, capacity);
+        buffer.reserve(capacity);
         buffer.resize(capacity);
         start = buffer.data();
         p = start + used;
@@ -544,14 +542,30 @@ inline void copy_match(std::uint8_t* dst, std::size_t distance, std::size_t leng
     }
 }
 
+// The low bits of x below the bit number in n's low byte. With BMI2 one instruction does it
+// (the compiler does not always find it when the mask's width comes from a table entry).
+template <bool Bmi2>
+[[gnu::always_inline]] inline std::uint64_t bits_below(std::uint64_t x, std::uint32_t n) {
+#if STORMREND_BMI2_PATH
+    if constexpr (Bmi2) {
+        std::uint64_t r;
+        // Only the index's low byte is read, so its upper half need not be cleared.
+        __asm__("bzhi %q2, %1, %0" : "=r"(r) : "rm"(x), "r"(n));
+        return r;
+    }
+#endif
+    return x & ((std::uint64_t{1} << static_cast<std::uint8_t>(n)) - 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Block bodies.
 
 // Room the fast loop wants before each step: the longest match, the junk its word copies may
 // write past it, and a few literals.
 constexpr std::size_t kFastRoom = 258 + kCopyOverrun + 8;
-// Input the fast loop wants: two 8-byte refills, the second up to 7 bytes after the first.
-constexpr std::ptrdiff_t kFastInput = 16;
+// Input the fast loop wants: a step takes at most 78 bits (three literal entries, a length and
+// a distance), and an 8-byte refill reads from up to 7 bytes past the bits held.
+constexpr std::ptrdiff_t kFastInput = 32;
 
 // Decodes symbols while at least kFastInput bytes of input and kFastRoom bytes of room remain,
 // without checking either on the way. Returns Fault::none with `done` false when it stops
@@ -566,8 +580,8 @@ template <bool Wide>
     // Local copies: stores through the output pointer could alias the cursor's fields.
     const std::uint8_t* in = bits.in;
     std::uint64_t buf = bits.buf;
-    // Only the low six bits count: whole entries are subtracted from it (their low six bits
-    // being the bits they take), and the borrows never reach down.
+    // Only the low byte counts: whole entries are subtracted from it (their low byte being the
+    // bits they take, never more than are held), and the borrows never reach down.
     std::uint32_t count = bits.count;
     std::uint8_t* op = out.p;
     const std::uint8_t* const in_limit = bits.end - kFastInput;
@@ -596,8 +610,7 @@ template <bool Wide>
     };
     // A length or distance: the base plus the extra bits that follow the code.
     auto value = [&](std::uint32_t e) {
-        const std::uint64_t taken = buf & ((std::uint64_t{1} << static_cast<std::uint8_t>(e)) - 1);
-        return (e >> 16) + static_cast<std::uint32_t>(taken >> static_cast<std::uint8_t>(e >> 8));
+        return (e >> 16) + static_cast<std::uint32_t>(bits_below<Wide>(buf, e) >> static_cast<std::uint8_t>(e >> 8));
     };
     auto put_literals = [&](std::uint32_t e) {
         const auto both = static_cast<std::uint16_t>(e >> 16);
@@ -634,7 +647,9 @@ template <bool Wide>
                 }
             }
             refill();
-            continue;
+            // A match after the literals goes on at once: the literals took at most 6 of the
+            // room checked for this step, and the refill left enough bits.
+            if (e & kLiterals) continue;
         }
         if (e & kExceptional) {
             if (e & kSubtable) {
@@ -672,7 +687,7 @@ template <bool Wide>
         const std::size_t distance = value(d);
         consume(d);
         // A long length and a long distance together leave fewer bits than a lookup needs.
-        if ((count & 63u) < lit_bits) refill();
+        if (static_cast<std::uint8_t>(count) < lit_bits) refill();
         e = lt[buf & lit_mask];
         refill();
         if (distance > reinterpret_cast<std::uintptr_t>(op) - origin) {
@@ -964,25 +979,19 @@ Result<void> inflate_block(DeflateInput& input, const Huffman& litlen, const Huf
 
 Result<Bytes> inflate(ByteView bytes) {
     if (bytes.size() < 2) return fail("zlib stream too short");
-    // Each thread keeps its tables and a buffer to decode into, so that a run of calls writes
-    // into memory already mapped; the result is an exact copy. A buffer grown beyond a few
-    // sheets' worth by one large stream is not kept.
-    struct Scratch {
-        std::unique_ptr<Tables> tables = std::make_unique_for_overwrite<Tables>();
-        Bytes buffer;
-    };
-    constexpr std::size_t kKeep = std::size_t{16} << 20;
-    thread_local Scratch scratch;
-    Output out(scratch.buffer, bytes.size() * 4, bytes);
-    const Fault f = inflate_stream(bytes.subspan(2), *scratch.tables, out);
-    Result<Bytes> result;
-    if (f == Fault::none) {
-        result = out.copy_all();
-    } else {
-        result = fail(fault_text(f));
-    }
-    if (scratch.buffer.size() > kKeep) scratch.buffer = Bytes();
-    return result;
+    // Each thread keeps its tables. The output is decoded straight into the buffer handed back:
+    // a first 64 KiB tells how far the whole stream will go, and the buffer then grows once to
+    // that (zeroed memory costs less to write than a copy from a buffer kept per thread).
+    thread_local const std::unique_ptr<Tables> tables = std::make_unique_for_overwrite<Tables>();
+    constexpr std::size_t kFirstPart = 65536;
+    Bytes buffer;
+    Output out(buffer, std::min(bytes.size() * 4, kFirstPart), bytes);
+    if (Fault f = inflate_stream(bytes.subspan(2), *tables, out); f != Fault::none) return fail(fault_text(f));
+    const auto total = static_cast<std::size_t>(out.total());
+    buffer.resize(total);
+    // A guess far past the end gives its room back.
+    if (buffer.capacity() - total > total / 2 + kFirstPart) buffer.shrink_to_fit();
+    return buffer;
 }
 
 Result<std::uint64_t> inflate_to(ByteView bytes, InflateSink& sink) {
