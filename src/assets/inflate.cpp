@@ -584,8 +584,13 @@ template <bool Wide>
     // bits they take, never more than are held), and the borrows never reach down.
     std::uint32_t count = bits.count;
     std::uint8_t* op = out.p;
-    const std::uint8_t* const in_limit = bits.end - kFastInput;
-    std::uint8_t* const out_limit = out.end - kFastRoom;
+    // One test a step serves for the input too: each output byte takes at most 16 bits (a
+    // literal 15, a length and a distance 48 for three bytes or more), and the cursor runs at
+    // most 8 bytes ahead of the bits taken, so while the output has grown by no more than half
+    // the input left, at least kFastInput bytes of input remain. Near the input's end that may
+    // stop a step early, which the careful step and a new call make good.
+    const std::ptrdiff_t input_left = std::max<std::ptrdiff_t>(bits.end - kFastInput - in - 8, 0);
+    std::uint8_t* const out_limit = std::min(out.end - kFastRoom, op + input_left / 2);
     // A back-reference may reach the stream's first byte: `origin` is where that byte would lie
     // in the window's addresses.
     const std::uintptr_t origin = reinterpret_cast<std::uintptr_t>(out.start) - static_cast<std::uintptr_t>(out.base);
@@ -696,7 +701,7 @@ template <bool Wide>
         }
         copy_match<Wide>(op, distance, length);
         op += length;
-    } while (in <= in_limit && op <= out_limit);
+    } while (op <= out_limit);
     bits.in = in;
     bits.buf = buf;
     bits.count = count & 63u;
