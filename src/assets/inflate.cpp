@@ -155,10 +155,19 @@ std::uint32_t symbol_entry(Alphabet alphabet, std::uint32_t symbol, std::uint32_
     return kExceptional | kInvalid;
 }
 
+// The low `length` bits of code (1 to 16) in reverse order: each byte reversed from a table.
 std::uint32_t reverse_bits(std::uint32_t code, unsigned length) {
-    std::uint32_t r = 0;
-    for (unsigned k = 0; k < length; ++k, code >>= 1) r = (r << 1) | (code & 1u);
-    return r;
+    static constexpr std::array<std::uint8_t, 256> kReversed = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (unsigned v = 0; v < 256; ++v) {
+            unsigned r = 0;
+            for (unsigned k = 0; k < 8; ++k) r |= ((v >> k) & 1u) << (7 - k);
+            t[v] = static_cast<std::uint8_t>(r);
+        }
+        return t;
+    }();
+    const std::uint32_t both = (std::uint32_t{kReversed[code & 0xFFu]} << 8) | kReversed[(code >> 8) & 0xFFu];
+    return both >> (16 - length);
 }
 
 // Builds the tables of the code with these lengths (one per symbol, 0 = no code) into
@@ -195,6 +204,8 @@ Code build_code(Alphabet alphabet, std::span<const std::uint8_t> lengths, unsign
     const std::uint32_t size = std::uint32_t{1} << tb;
     std::fill(storage, storage + size, kExceptional | kInvalid);
     std::array<std::uint8_t, std::size_t{1} << kLitlenBits> sub_len{};  // longest code under each main entry
+    std::array<std::uint16_t, 320> long_prefixes;  // main entries with longer codes, as first met
+    std::size_t long_count = 0;
 
     for (unsigned n = 1; n <= max_len; ++n) {
         for (std::uint32_t j = 0; j < counts[n]; ++j) {
@@ -203,8 +214,10 @@ Code build_code(Alphabet alphabet, std::span<const std::uint8_t> lengths, unsign
             const std::uint32_t symbol = sorted[offset[n] + j];
             const std::uint32_t rev = reverse_bits(code, n);
             if (n > tb) {
+                // Lengths only rise along the walk: the last code under a prefix is its longest.
                 auto& longest = sub_len[rev & (size - 1)];
-                longest = static_cast<std::uint8_t>(std::max<unsigned>(longest, n));
+                if (!longest) long_prefixes[long_count++] = static_cast<std::uint16_t>(rev & (size - 1));
+                longest = static_cast<std::uint8_t>(n);
                 continue;
             }
             const std::uint32_t extra = extra_bits(alphabet, symbol);
@@ -222,8 +235,8 @@ Code build_code(Alphabet alphabet, std::span<const std::uint8_t> lengths, unsign
     }
     if (max_len > tb) {
         std::uint32_t next = size;
-        for (std::uint32_t prefix = 0; prefix < size; ++prefix) {
-            if (!sub_len[prefix]) continue;
+        for (std::size_t k = 0; k < long_count; ++k) {
+            const std::uint32_t prefix = long_prefixes[k];
             const std::uint32_t bits = sub_len[prefix] - tb;
             storage[prefix] = kExceptional | kSubtable | field(next, bits, 0);
             std::fill(storage + next, storage + next + (std::uint32_t{1} << bits), kExceptional | kInvalid);
