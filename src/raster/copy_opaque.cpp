@@ -64,7 +64,9 @@ __attribute__((target("avx2"))) std::size_t copy_avx2(Pixel* dst, const Pixel* s
 // GCC 12's AVX-512 intrinsics start some results from an undefined register and then warn that
 // it may be used uninitialised; it never is.
 #pragma GCC diagnostic push
+#if !defined(__clang__)  // clang has no such warning
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // Sixteen at a time with a masked store; the last few with a masked load too, which reads
 // nothing past the run.
 template <int Step>

@@ -260,7 +260,9 @@ __attribute__((target("avx2"))) std::size_t horizontal_blocks_avx2(const Pixel* 
 // GCC 12's AVX-512 intrinsics start some results from an undefined register and then warn that
 // it may be used uninitialised; it never is.
 #pragma GCC diagnostic push
+#if !defined(__clang__)  // clang has no such warning
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // Blocks of sixteen target pixels from one window of sixteen source pixels.
 STORMREND_AVX512 std::size_t horizontal_blocks_avx512(const Pixel* row, const Plan& p, std::uint16_t* out) {
@@ -381,7 +383,9 @@ __attribute__((target("avx2"))) std::size_t vertical_avx2(const std::uint16_t* t
 }
 
 #pragma GCC diagnostic push
+#if !defined(__clang__)  // clang has no such warning
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 STORMREND_AVX512 inline __m512i thirty_two_avx512(const std::uint16_t* top, const std::uint16_t* bottom,
                                                   __m512i weights) {
     const __m512i t = _mm512_loadu_si512(top);
