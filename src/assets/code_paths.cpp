@@ -34,12 +34,16 @@ CodePath detect() {
 CodePath limit_from_environment() {
     const char* value = std::getenv("STORMREND_CODE_PATH");
     if (!value) return CodePath::Avx512;
-    std::string name(value);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto lower = [](std::string_view text) {
+        std::string out;
+        for (const char c : text) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    // Named as the path's name is shown, without case or its dash: "avx512" is "AVX-512".
+    const std::string name = lower(value);
     for (const CodePath path : {CodePath::Plain, CodePath::Sse2, CodePath::Avx2, CodePath::Avx512}) {
-        std::string known(code_path_name(path));
+        std::string known = lower(code_path_name(path));
         std::erase(known, '-');
-        for (char& c : known) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (name == known) return path;
     }
     return CodePath::Avx512;

@@ -302,7 +302,6 @@ STORMREND_SEED=1 "$exe" "$packs" --replay "$work/session.rec" "$work/replay" >"$
   replay_status=$?
 [[ $replay_status == 0 && $(tail -1 "$work/replay.out") == "replay matches: $ticks ticks" ]] ||
   fail "--replay ended with status $replay_status, saying: $(tail -1 "$work/replay.out") $(cat "$work/replay.err")"
-trace_of() { tr -d '\r' <"$1" | grep -E '^(state|pause|step|rewind|level): ' || true; }
 diff <(trace_of "$work/game.err") <(trace_of "$work/replay.out") >"$work/trace.diff" ||
   fail "the replay's trace differs from the window's: $(head -20 "$work/trace.diff")"
 echo "window_xvfb: the recording of $ticks ticks replays headless: $(tail -1 "$work/replay.out"), the same trace"

@@ -389,7 +389,6 @@ if [[ -n "$linux_exe" ]]; then
 fi
 
 # ---- 3. each window's recording replayed headless by both builds; the Windows one then watched
-trace_of() { lines "$1" | grep -E '^(state|pause|step|rewind|level): ' || true; }
 # replays FROM: FROM.rec, recorded by that side's window, replays under each build to the
 # window's trace and the same last frame. Its seeds win over the environment's.
 replays() {

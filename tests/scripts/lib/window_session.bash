@@ -101,6 +101,10 @@ game_window() {
 trace_lines() { tr -d '\r' <"$trace_file"; }
 # A mark: the number of lines written so far.
 mark() { trace_lines | wc -l; }
+# trace_of FILE: what a session did, as a window's trace (standard error) or a headless
+# replay (standard output) prints it: the shell's states, the pause menu, level steps, rewinds
+# and level events, so that a session and its replay can be compared line for line.
+trace_of() { tr -d '\r' <"$1" | grep -E '^(state|pause|step|rewind|level): ' || true; }
 # The lines written since a mark.
 since() { trace_lines | tail -n +$(($1 + 1)); }
 # wait_trace MARK SECONDS GREP-ARGS...: a line matching was written since the mark.
