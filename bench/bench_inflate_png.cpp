@@ -6,6 +6,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -291,7 +292,10 @@ void register_all() {
     }
 }
 
-// Collects bytes per second of every run and prints our rate over each peer's per input.
+// Collects bytes per second of every run and prints our rate over each peer's per input. With
+// repetitions (best with --benchmark_enable_random_interleaving, which runs ours and the peers'
+// in turn, so that a busy moment of a shared machine does not fall on one side only) each
+// side's median is compared.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -303,14 +307,20 @@ public:
             const std::string kind = name.substr(0, a), who = name.substr(a + 1, b - a - 1);
             const std::string input = kind + "/" + name.substr(b + 1);
             auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end()) rates_[input][who] = it->second.value;
+            if (it != run.counters.end()) rates_[input][who].push_back(it->second.value);
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n%-28s %12s %10s %10s\n", "input", "ours MB/s", "vs zlib", "vs other");
         std::map<std::string, std::pair<double, int>> mean;  // geometric means per kind and peer
-        for (const auto& [input, by] : rates_) {
+        for (auto& [input, runs] : rates_) {
+            std::map<std::string, double> by;
+            for (auto& [who, rates] : runs) {
+                std::sort(rates.begin(), rates.end());
+                const std::size_t n = rates.size();
+                by[who] = n % 2 ? rates[n / 2] : (rates[n / 2 - 1] + rates[n / 2]) / 2;
+            }
             auto ours = by.find("ours");
             if (ours == by.end()) continue;
             double vs_zlib = 0, vs_other = 0;
@@ -331,7 +341,7 @@ public:
     }
 
 private:
-    std::map<std::string, std::map<std::string, double>> rates_;
+    std::map<std::string, std::map<std::string, std::vector<double>>> rates_;  // per input, per side
 };
 
 }  // namespace
