@@ -12,7 +12,7 @@ namespace stormrend_oathfall_pc {
 enum class CodePath : std::uint8_t {
     Plain,   // no vector instructions
     Sse2,    // the x86-64 baseline
-    Avx2,    // AVX2 and BMI2
+    Avx2,    // AVX2, BMI1 and BMI2
     Avx512,  // AVX-512 F, BW, DQ and VL
 };
 

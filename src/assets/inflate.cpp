@@ -65,24 +65,30 @@ std::string fault_text(Fault fault) {
 // ---------------------------------------------------------------------------------------------
 // Decoding tables.
 //
-// A table is indexed by the next `bits` input bits (first bit in bit 0) and tells in one 32-bit
-// entry what those bits begin with:
+// A table is indexed by the next `bits` input bits (first bit in bit 0) and tells in one entry
+// (32 bits; 64 for distances) what those bits begin with:
 //   bits 0..4    how many bits the entry accounts for (its code or codes, and any extra bits
 //                it has already resolved)
 //   bit 5        subtable pointer: the code is longer than the table's bits
 //   bit 6        end of block
 //   bit 7        no code begins with these bits
-//   bits 8..12   the first code's length; for lengths and distances, where the extra bits
-//                start (equal to bits 0..4 when they are resolved); for a subtable pointer,
-//                the subtable's index bits
+//   bits 8..12   the first code's length (literals, code-length symbols, the exceptional
+//                entries); the index bits of the table read next (lengths: the distance
+//                table's; distances: the literal/length table's); for a subtable pointer, the
+//                subtable's index bits
 //   bit 13       anything that is neither a literal nor a plain length or distance
 //   bits 14..15  how many literals the entry holds: 0, 1 or 2
-//   bits 16..31  literal (16..23) and second literal (24..31); length or distance base; the
-//                subtable's start
-// So a length or distance is (entry >> 16) + ((bits & mask(low byte)) >> (second byte)), both
-// bytes being plain counts for such entries; with the extra bits resolved the shift equals the
-// total and the second term vanishes. And since bits 5..7 are clear in every literal, length
-// and distance entry, its low byte (or its low six bits) is the number of bits it takes.
+//   bits 16..31  literal (16..23) and second literal (24..31); code-length symbol; the
+//                subtable's start; a length's base (16..24) and where its extra bits start
+//                (25..29); a distance's base (16..31), with where its extra bits start in bits
+//                32..36
+// A length or distance is its base + ((bits & mask(low byte)) >> where its extra bits start);
+// with the extra bits resolved in the table, they start at the total and the second term
+// vanishes. Since bits 5..7 and 13..15 are clear in every length and distance entry, its two
+// low bytes say where the next code starts and how many bits index the next table: what a
+// bit-field extract instruction takes, so that the next lookup's index costs one instruction.
+// And since bits 5..7 are clear in every literal too, its low byte (or its low six bits) is
+// the number of bits it takes.
 constexpr std::uint32_t kSubtable = 1u << 5;
 constexpr std::uint32_t kEndOfBlock = 1u << 6;
 constexpr std::uint32_t kInvalid = 1u << 7;
@@ -96,8 +102,9 @@ constexpr std::uint32_t literal_entry(std::uint32_t first, std::uint32_t first_l
 }
 constexpr std::uint32_t first_literal(std::uint32_t e) { return (e >> 16) & 0xFFu; }
 
-constexpr std::uint32_t entry_total(std::uint32_t e) { return e & 31u; }
-constexpr std::uint32_t entry_shift(std::uint32_t e) { return (e >> 8) & 31u; }
+constexpr std::uint32_t entry_total(std::uint64_t e) { return e & 31u; }
+constexpr std::uint32_t entry_shift(std::uint64_t e) { return (e >> 8) & 31u; }
+constexpr std::uint32_t entry_start(std::uint64_t e) { return (e >> 16) & 0xFFFFu; }
 constexpr std::uint64_t low_bits(std::uint32_t n) { return (std::uint64_t{1} << n) - 1; }
 constexpr std::uint32_t field(std::uint32_t value, std::uint32_t shift, std::uint32_t total) {
     return (value << 16) | (shift << 8) | total;
@@ -117,11 +124,46 @@ constexpr std::size_t kLitlenCap = (std::size_t{1} << kLitlenBits) + 288 * (std:
 constexpr std::size_t kDistCap = (std::size_t{1} << kDistBits) + 32 * (std::size_t{1} << (15 - kDistBits));
 constexpr std::size_t kCodeLengthCap = std::size_t{1} << kCodeLengthBits;
 
-struct Code {
-    const std::uint32_t* entries = nullptr;
+// A length's and a distance's entries, for `extra_at` and `total` bits.
+constexpr std::uint32_t length_entry(std::uint32_t base, std::uint32_t extra_at, std::uint32_t total) {
+    return (extra_at << 25) | (base << 16) | (kDistBits << 8) | total;
+}
+constexpr std::uint64_t distance_entry(std::uint32_t base, std::uint32_t extra_at, std::uint32_t total) {
+    return (std::uint64_t{extra_at} << 32) | (base << 16) | (kLitlenBits << 8) | total;
+}
+// The low bits of x below the bit number in n's low byte. With BMI2 one instruction does it
+// (the compiler does not always find it when the mask's width comes from a table entry).
+template <bool Bmi2>
+[[gnu::always_inline]] inline std::uint64_t bits_below(std::uint64_t x, std::uint32_t n) {
+#if STORMREND_BMI2_PATH
+    if constexpr (Bmi2) {
+        std::uint64_t r;
+        // Only the index's low byte is read, so its upper half need not be cleared.
+        __asm__("bzhi %q2, %1, %0" : "=r"(r) : "rm"(x), "r"(n));
+        return r;
+    }
+#endif
+    return x & ((std::uint64_t{1} << static_cast<std::uint8_t>(n)) - 1);
+}
+
+// A length's and a distance's values, from the bits that begin with the code.
+template <bool Bmi2 = false>
+[[gnu::always_inline]] inline std::uint32_t length_of(std::uint32_t e, std::uint64_t bits) {
+    return ((e >> 16) & 0x1FFu) + static_cast<std::uint32_t>(bits_below<Bmi2>(bits, e) >> (e >> 25));
+}
+template <bool Bmi2 = false>
+[[gnu::always_inline]] inline std::uint32_t distance_of(std::uint64_t e, std::uint64_t bits) {
+    return entry_start(e) + static_cast<std::uint32_t>(bits_below<Bmi2>(bits, static_cast<std::uint32_t>(e)) >> (e >> 32));
+}
+
+template <class Entry>
+struct CodeOf {
+    const Entry* entries = nullptr;
     std::uint32_t bits = 0;     // index bits of the main table
     std::uint32_t max_len = 0;  // longest code length given, reachable or not
 };
+using Code = CodeOf<std::uint32_t>;
+using DistCode = CodeOf<std::uint64_t>;
 
 std::uint32_t extra_bits(Alphabet alphabet, std::uint32_t symbol) {
     if (alphabet == Alphabet::litlen && symbol >= 257 && symbol <= 285) return kLengthExtra[symbol - 257];
@@ -131,7 +173,7 @@ std::uint32_t extra_bits(Alphabet alphabet, std::uint32_t symbol) {
 
 // The entry of a symbol with code length n; `extra` is the value of its extra bits when the
 // entry resolves them (resolve = true).
-std::uint32_t symbol_entry(Alphabet alphabet, std::uint32_t symbol, std::uint32_t n, bool resolve = false,
+std::uint64_t symbol_entry(Alphabet alphabet, std::uint32_t symbol, std::uint32_t n, bool resolve = false,
                            std::uint32_t extra = 0) {
     switch (alphabet) {
     case Alphabet::plain: return field(symbol, n, n);
@@ -141,15 +183,15 @@ std::uint32_t symbol_entry(Alphabet alphabet, std::uint32_t symbol, std::uint32_
         if (symbol > 285) return kExceptional | field(0, n, n);  // a length symbol with no length
         {
             const std::uint32_t m = symbol - 257, e = kLengthExtra[m];
-            if (resolve) return field(kLengthBase[m] + extra, n + e, n + e);
-            return field(kLengthBase[m], n, n + e);
+            if (resolve) return length_entry(kLengthBase[m] + extra, n + e, n + e);
+            return length_entry(kLengthBase[m], n, n + e);
         }
     case Alphabet::distance:
         if (symbol >= 30) return kExceptional | field(0, n, n);  // a distance symbol with no distance
         {
             const std::uint32_t e = kDistExtra[symbol];
-            if (resolve) return field(kDistBase[symbol] + extra, n + e, n + e);
-            return field(kDistBase[symbol], n, n + e);
+            if (resolve) return distance_entry(kDistBase[symbol] + extra, n + e, n + e);
+            return distance_entry(kDistBase[symbol], n, n + e);
         }
     }
     return kExceptional | kInvalid;
@@ -178,7 +220,8 @@ std::uint32_t reverse_bits(std::uint32_t code, unsigned length) {
 // counts[n] - 1, and values of 2^n and more can never be read, which is how an over-subscribed
 // code loses symbols. A reachable code never has a shorter reachable code as its prefix, so
 // entries never collide.
-Code build_code(Alphabet alphabet, std::span<const std::uint8_t> lengths, unsigned main_bits, std::uint32_t* storage) {
+template <class Entry>
+CodeOf<Entry> build_code(Alphabet alphabet, std::span<const std::uint8_t> lengths, unsigned main_bits, Entry* storage) {
     std::array<std::uint16_t, 16> counts{};
     unsigned max_len = 0;
     for (std::uint8_t len : lengths) {
@@ -224,11 +267,11 @@ Code build_code(Alphabet alphabet, std::span<const std::uint8_t> lengths, unsign
             if (extra > 0 && n + extra <= tb) {
                 // Every value of the extra bits gets entries of its own.
                 for (std::uint32_t v = 0; v < (std::uint32_t{1} << extra); ++v) {
-                    const std::uint32_t e = symbol_entry(alphabet, symbol, n, true, v);
+                    const Entry e = static_cast<Entry>(symbol_entry(alphabet, symbol, n, true, v));
                     for (std::uint32_t k = rev | (v << n); k < size; k += std::uint32_t{1} << (n + extra)) storage[k] = e;
                 }
             } else {
-                const std::uint32_t e = symbol_entry(alphabet, symbol, n);
+                const Entry e = static_cast<Entry>(symbol_entry(alphabet, symbol, n));
                 for (std::uint32_t k = rev; k < size; k += std::uint32_t{1} << n) storage[k] = e;
             }
         }
@@ -247,10 +290,10 @@ Code build_code(Alphabet alphabet, std::span<const std::uint8_t> lengths, unsign
                 const std::uint32_t code = first[n] + j;
                 if (code >= (std::uint32_t{1} << n)) break;
                 const std::uint32_t rev = reverse_bits(code, n);
-                const std::uint32_t pointer = storage[rev & (size - 1)];
-                const std::uint32_t at = pointer >> 16;
+                const Entry pointer = storage[rev & (size - 1)];
+                const std::uint32_t at = entry_start(pointer);
                 const std::uint32_t span = std::uint32_t{1} << entry_shift(pointer);
-                const std::uint32_t e = symbol_entry(alphabet, sorted[offset[n] + j], n);
+                const Entry e = static_cast<Entry>(symbol_entry(alphabet, sorted[offset[n] + j], n));
                 for (std::uint32_t k = rev >> tb; k < span; k += std::uint32_t{1} << (n - tb)) storage[at + k] = e;
             }
         }
@@ -261,21 +304,21 @@ Code build_code(Alphabet alphabet, std::span<const std::uint8_t> lengths, unsign
         // certain only when it is short enough to need none of the bits beyond them.
         // Walking down, entry i >> l1 (never above i) still holds its single symbol when read.
         for (std::uint32_t i = size; i-- > 0;) {
-            const std::uint32_t e1 = storage[i];
+            const Entry e1 = storage[i];
             if (!(e1 & kLiterals)) continue;
             const std::uint32_t l1 = entry_total(e1);
             if (l1 >= tb) continue;
-            const std::uint32_t e2 = storage[i >> l1];
+            const Entry e2 = storage[i >> l1];
             if (!(e2 & kLiterals) || entry_total(e2) > tb - l1) continue;
             storage[i] = kTwoLiterals | (first_literal(e2) << 24) | (first_literal(e1) << 16) | (l1 << 8) | (l1 + entry_total(e2));
         }
     }
-    return Code{storage, tb, max_len};
+    return CodeOf<Entry>{storage, tb, max_len};
 }
 
 struct Tables {
     std::array<std::uint32_t, kLitlenCap> litlen;
-    std::array<std::uint32_t, kDistCap> dist;
+    std::array<std::uint64_t, kDistCap> dist;
     std::array<std::uint32_t, kCodeLengthCap> code_length;
 };
 
@@ -290,8 +333,9 @@ std::vector<std::uint8_t> fixed_litlen_lengths() {
 
 struct FixedCodes {
     std::array<std::uint32_t, kLitlenCap> litlen_storage{};
-    std::array<std::uint32_t, kDistCap> dist_storage{};
-    Code litlen, dist;
+    std::array<std::uint64_t, kDistCap> dist_storage{};
+    Code litlen;
+    DistCode dist;
     FixedCodes() {
         litlen = build_code(Alphabet::litlen, fixed_litlen_lengths(), kLitlenBits, litlen_storage.data());
         dist = build_code(Alphabet::distance, std::vector<std::uint8_t>(30, 5), kDistBits, dist_storage.data());
@@ -353,9 +397,10 @@ struct Bits {
 };
 
 // The entry for the bits at the cursor, following a subtable pointer.
-inline std::uint32_t lookup(const Code& c, std::uint64_t bits) {
-    std::uint32_t e = c.entries[bits & low_bits(c.bits)];
-    if (e & kSubtable) e = c.entries[(e >> 16) + ((bits >> c.bits) & low_bits(entry_shift(e)))];
+template <class Entry>
+inline Entry lookup(const CodeOf<Entry>& c, std::uint64_t bits) {
+    Entry e = c.entries[bits & low_bits(c.bits)];
+    if (e & kSubtable) e = c.entries[entry_start(e) + ((bits >> c.bits) & low_bits(entry_shift(e)))];
     return e;
 }
 
@@ -363,7 +408,8 @@ inline std::uint32_t lookup(const Code& c, std::uint64_t bits) {
 // would end: a code (with the extra bits that must follow it) that needs bits past the end
 // of the input is an unexpected end, and so is a pattern that matches nothing when the input
 // ends before max_len bits. `needed` is how many bits the caller will consume.
-inline Fault check_careful(const Code& c, std::uint32_t e, unsigned count, unsigned needed) {
+template <class Entry>
+inline Fault check_careful(const CodeOf<Entry>& c, Entry e, unsigned count, unsigned needed) {
     if (e & kInvalid) return count >= c.max_len ? Fault::invalid_code : Fault::unexpected_end;
     return needed > count ? Fault::unexpected_end : Fault::none;
 }
@@ -555,19 +601,20 @@ inline void copy_match(std::uint8_t* dst, std::size_t distance, std::size_t leng
     }
 }
 
-// The low bits of x below the bit number in n's low byte. With BMI2 one instruction does it
-// (the compiler does not always find it when the mask's width comes from a table entry).
-template <bool Bmi2>
-[[gnu::always_inline]] inline std::uint64_t bits_below(std::uint64_t x, std::uint32_t n) {
+// The index into the next table, from the bits that begin with a length or distance entry's
+// code: the `index_bits` bits after those the entry takes. With BMI1 one instruction does
+// both the shift and the mask, reading both counts from the entry's two low bytes; without it
+// the width is a constant, the same as the entry's second byte.
+template <bool Bmi, unsigned index_bits>
+[[gnu::always_inline]] inline std::uint64_t index_after(std::uint64_t x, std::uint64_t e) {
 #if STORMREND_BMI2_PATH
-    if constexpr (Bmi2) {
+    if constexpr (Bmi) {
         std::uint64_t r;
-        // Only the index's low byte is read, so its upper half need not be cleared.
-        __asm__("bzhi %q2, %1, %0" : "=r"(r) : "rm"(x), "r"(n));
+        __asm__("bextr %2, %1, %0" : "=r"(r) : "rm"(x), "r"(e));
         return r;
     }
 #endif
-    return x & ((std::uint64_t{1} << static_cast<std::uint8_t>(n)) - 1);
+    return (x >> static_cast<std::uint8_t>(e)) & low_bits(index_bits);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -583,11 +630,12 @@ constexpr std::ptrdiff_t kFastInput = 32;
 // Decodes symbols while at least kFastInput bytes of input and kFastRoom bytes of room remain,
 // without checking either on the way. Returns Fault::none with `done` false when it stops
 // for want of input or room. Compiled twice: for the baseline processor and, where the
-// processor has them, with the shift and mask instructions of BMI2, which take their count
-// from any register and so shorten the dependency chain from one table entry to the next, and
-// with AVX2's 32-byte moves for the copies of long matches.
+// processor has them, with the bit-field instructions of BMI1 and BMI2, which take their
+// counts from any register and so shorten the dependency chain from one table entry to the
+// next (on text, made mostly of short matches, that chain sets the speed), and with AVX2's
+// 32-byte moves for the copies of long matches.
 template <bool Wide>
-[[gnu::always_inline]] inline Fault decode_fast_body(Bits& bits, const Code& litlen, const Code& dist, Output& out,
+[[gnu::always_inline]] inline Fault decode_fast_body(Bits& bits, const Code& litlen, const DistCode& dist, Output& out,
                                                      bool& done) {
     if (bits.end - bits.in < kFastInput || out.end - out.p < static_cast<std::ptrdiff_t>(kFastRoom)) return Fault::none;
     // Local copies: stores through the output pointer could alias the cursor's fields.
@@ -608,11 +656,10 @@ template <bool Wide>
     // in the window's addresses.
     const std::uintptr_t origin = reinterpret_cast<std::uintptr_t>(out.start) - static_cast<std::uintptr_t>(out.base);
     const std::uint32_t* const lt = litlen.entries;
-    const std::uint32_t* const dt = dist.entries;
+    const std::uint64_t* const dt = dist.entries;
     // Both tables are built with their full index widths (constants, so no registers).
     constexpr unsigned lit_bits = kLitlenBits, dist_bits = kDistBits;
     constexpr std::uint64_t lit_mask = low_bits(lit_bits);
-    constexpr std::uint64_t dist_mask = low_bits(dist_bits);
     Fault fault = Fault::none;
 
     auto refill = [&] {
@@ -622,13 +669,9 @@ template <bool Wide>
     };
     // A literal, length or distance entry's bits: its low byte is the count, so a shift needs
     // no masking on most processors.
-    auto consume = [&](std::uint32_t e) {
+    auto consume = [&](std::uint64_t e) {
         buf >>= static_cast<std::uint8_t>(e);
-        count -= e;
-    };
-    // A length or distance: the base plus the extra bits that follow the code.
-    auto value = [&](std::uint32_t e) {
-        return (e >> 16) + static_cast<std::uint32_t>(bits_below<Wide>(buf, e) >> static_cast<std::uint8_t>(e >> 8));
+        count -= static_cast<std::uint32_t>(e);
     };
     auto put_literals = [&](std::uint32_t e) {
         const auto both = static_cast<std::uint16_t>(e >> 16);
@@ -671,7 +714,7 @@ template <bool Wide>
         }
         if (e & kExceptional) {
             if (e & kSubtable) {
-                e = lt[(e >> 16) + ((buf >> lit_bits) & low_bits(entry_shift(e)))];
+                e = lt[entry_start(e) + ((buf >> lit_bits) & low_bits(entry_shift(e)))];
                 if (e & kLiterals) {
                     consume(e);
                     *op++ = static_cast<std::uint8_t>(first_literal(e));
@@ -692,21 +735,29 @@ template <bool Wide>
             }
         }
         // A length (20 bits at most) and a distance (28 bits at most) fit the 56 bits held.
-        const std::size_t length = value(e);
+        // Each table entry is looked up from the bits at the previous entry's code, so that
+        // the chain from one entry to the next is one index instruction and a load.
+        const std::uint64_t at_length = buf;
+        std::uint64_t d = dt[index_after<Wide, dist_bits>(at_length, e)];
+        const std::size_t length = length_of<Wide>(e, at_length);
         consume(e);
-        std::uint32_t d = dt[buf & dist_mask];
         if (d & kExceptional) {
-            if (d & kSubtable) d = dt[(d >> 16) + ((buf >> dist_bits) & low_bits(entry_shift(d)))];
+            if (d & kSubtable) d = dt[entry_start(d) + ((buf >> dist_bits) & low_bits(entry_shift(d)))];
             if (d & kExceptional) {
                 fault = (d & kInvalid) ? Fault::invalid_code : Fault::bad_distance;
                 break;
             }
         }
-        const std::size_t distance = value(d);
+        const std::uint64_t at_distance = buf;
+        const std::size_t distance = distance_of<Wide>(d, at_distance);
         consume(d);
-        // A long length and a long distance together leave fewer bits than a lookup needs.
-        if (static_cast<std::uint8_t>(count) < lit_bits) refill();
-        e = lt[buf & lit_mask];
+        if (static_cast<std::uint8_t>(count) >= lit_bits) {
+            e = lt[index_after<Wide, lit_bits>(at_distance, d)];
+        } else {
+            // A long length and a long distance together leave fewer bits than a lookup needs.
+            refill();
+            e = lt[buf & lit_mask];
+        }
         refill();
         if (distance > reinterpret_cast<std::uintptr_t>(op) - origin) {
             fault = Fault::past_start;
@@ -722,18 +773,18 @@ template <bool Wide>
     return fault;
 }
 
-Fault decode_fast_baseline(Bits& bits, const Code& litlen, const Code& dist, Output& out, bool& done) {
+Fault decode_fast_baseline(Bits& bits, const Code& litlen, const DistCode& dist, Output& out, bool& done) {
     return decode_fast_body<false>(bits, litlen, dist, out, done);
 }
 
 #if STORMREND_BMI2_PATH
-__attribute__((target("bmi2,avx2"))) Fault decode_fast_bmi2(Bits& bits, const Code& litlen, const Code& dist,
+__attribute__((target("bmi,bmi2,avx2"))) Fault decode_fast_bmi2(Bits& bits, const Code& litlen, const DistCode& dist,
                                                             Output& out, bool& done) {
     return decode_fast_body<true>(bits, litlen, dist, out, done);
 }
 #endif
 
-using DecodeFast = Fault (*)(Bits&, const Code&, const Code&, Output&, bool&);
+using DecodeFast = Fault (*)(Bits&, const Code&, const DistCode&, Output&, bool&);
 
 DecodeFast decode_fast_here() {
 #if STORMREND_BMI2_PATH
@@ -744,7 +795,7 @@ DecodeFast decode_fast_here() {
 
 // One literal, match or end of block, every read checked: near the end of the input or of
 // the output space. Sets `done` at the end of the block.
-Fault decode_careful(Bits& b, const Code& litlen, const Code& dist, Output& out, bool& done) {
+Fault decode_careful(Bits& b, const Code& litlen, const DistCode& dist, Output& out, bool& done) {
     b.fill_all();
     const std::uint32_t e = lookup(litlen, b.buf);
     if (e & kLiterals) {
@@ -764,13 +815,13 @@ Fault decode_careful(Bits& b, const Code& litlen, const Code& dist, Output& out,
         }
         return Fault::bad_length;
     }
-    const std::size_t length = (e >> 16) + static_cast<std::uint32_t>((b.buf & low_bits(entry_total(e))) >> entry_shift(e));
+    const std::size_t length = length_of(e, b.buf);
     b.consume(entry_total(e));
     b.fill_all();
-    const std::uint32_t d = lookup(dist, b.buf);
+    const std::uint64_t d = lookup(dist, b.buf);
     if (Fault f = check_careful(dist, d, b.count, entry_total(d)); f != Fault::none) return f;
     if (d & kExceptional) return Fault::bad_distance;
-    const std::size_t distance = (d >> 16) + static_cast<std::uint32_t>((b.buf & low_bits(entry_total(d))) >> entry_shift(d));
+    const std::size_t distance = distance_of(d, b.buf);
     b.consume(entry_total(d));
     if (distance > out.total()) return Fault::past_start;
     out.room(length + kCopyOverrun);
@@ -780,7 +831,7 @@ Fault decode_careful(Bits& b, const Code& litlen, const Code& dist, Output& out,
 }
 
 // One Huffman-coded block body.
-Fault decode_block(Bits& b, const Code& litlen, const Code& dist, Output& out) {
+Fault decode_block(Bits& b, const Code& litlen, const DistCode& dist, Output& out) {
     const DecodeFast decode_fast = decode_fast_here();
     bool done = false;
     for (;;) {
@@ -832,7 +883,7 @@ Fault decode_dynamic(Bits& b, Tables& tables, Output& out) {
         }
     }
     const Code litlen = build_code(Alphabet::litlen, std::span(lengths).first(nlit), kLitlenBits, tables.litlen.data());
-    const Code dist =
+    const DistCode dist =
         build_code(Alphabet::distance, std::span(lengths).subspan(nlit, hdist + 1), kDistBits, tables.dist.data());
     return decode_block(b, litlen, dist, out);
 }
@@ -963,14 +1014,14 @@ Result<std::uint16_t> huffman_decode(const Huffman& table, DeflateInput& input) 
 Result<void> inflate_block(DeflateInput& input, const Huffman& litlen, const Huffman& dist,
                                                std::vector<std::uint8_t>& output) {
     auto litlen_storage = std::make_unique_for_overwrite<std::uint32_t[]>(kLitlenCap);
-    auto dist_storage = std::make_unique_for_overwrite<std::uint32_t[]>(kDistCap);
+    auto dist_storage = std::make_unique_for_overwrite<std::uint64_t[]>(kDistCap);
     const auto litlen_lengths = lengths_of(litlen);
     const auto dist_lengths = lengths_of(dist);
     if (litlen_lengths.size() > 288 || dist_lengths.size() > 32) {
         return fail("deflate: code has more symbols than its alphabet");
     }
     const Code litlen_code = build_code(Alphabet::litlen, litlen_lengths, kLitlenBits, litlen_storage.get());
-    const Code dist_code = build_code(Alphabet::distance, dist_lengths, kDistBits, dist_storage.get());
+    const DistCode dist_code = build_code(Alphabet::distance, dist_lengths, kDistBits, dist_storage.get());
 
     Bits b{input.data.data() + input.position, input.data.data() + input.data.size(), input.bit_buffer,
            input.bit_count};
