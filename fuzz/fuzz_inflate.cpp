@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t keep = size >= 2 ? (std::size_t{data[0]} << 8 | data[1]) * 3 : 0;
     auto prefix = inflate_prefix(bytes, keep);
     if (whole.has_value() != prefix.has_value()) __builtin_trap();
-    if (best_code_path() > CodePath::Plain) {
+    if (const CodePath in_use = code_path(); in_use > CodePath::Plain) {
         limit_code_path(CodePath::Plain);
         const auto plain = inflate(bytes);
-        limit_code_path(CodePath::Avx512);
+        limit_code_path(in_use);
         if (plain.has_value() != whole.has_value()) __builtin_trap();
         if (plain ? *plain != *whole : plain.error() != whole.error()) __builtin_trap();
     }
