@@ -396,11 +396,18 @@ struct Bits {
     }
 };
 
+// The subtable entry that a main table's `pointer` leads to: the bits past the main table's
+// index bits index the subtable.
+template <class Entry>
+inline Entry follow(const Entry* entries, Entry pointer, std::uint64_t bits, unsigned main_bits) {
+    return entries[entry_start(pointer) + ((bits >> main_bits) & low_bits(entry_shift(pointer)))];
+}
+
 // The entry for the bits at the cursor, following a subtable pointer.
 template <class Entry>
 inline Entry lookup(const CodeOf<Entry>& c, std::uint64_t bits) {
     Entry e = c.entries[bits & low_bits(c.bits)];
-    if (e & kSubtable) e = c.entries[entry_start(e) + ((bits >> c.bits) & low_bits(entry_shift(e)))];
+    if (e & kSubtable) e = follow(c.entries, e, bits, c.bits);
     return e;
 }
 
@@ -714,7 +721,7 @@ template <bool Wide>
         }
         if (e & kExceptional) {
             if (e & kSubtable) {
-                e = lt[entry_start(e) + ((buf >> lit_bits) & low_bits(entry_shift(e)))];
+                e = follow(lt, e, buf, lit_bits);
                 if (e & kLiterals) {
                     consume(e);
                     *op++ = static_cast<std::uint8_t>(first_literal(e));
@@ -742,7 +749,7 @@ template <bool Wide>
         const std::size_t length = length_of<Wide>(e, at_length);
         consume(e);
         if (d & kExceptional) {
-            if (d & kSubtable) d = dt[entry_start(d) + ((buf >> dist_bits) & low_bits(entry_shift(d)))];
+            if (d & kSubtable) d = follow(dt, d, buf, dist_bits);
             if (d & kExceptional) {
                 fault = (d & kInvalid) ? Fault::invalid_code : Fault::bad_distance;
                 break;
